@@ -1,0 +1,91 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    assert(World::Current());
+    if (!World::Current()) return nullptr;
+    return World::Current()->CreateGameObject(std::move(name), parent);
+}
+
+GameObject::GameObject(World& world, std::string name) : _world(world), _name(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+Component* GameObject::AttachComponent(std::unique_ptr<Component> component, std::uint32_t hooks) {
+    Component* c = component.get();
+    c->_gameObject = this;
+    c->_hooks = hooks;
+    _components.push_back(std::move(component));
+    if (_activeInHierarchy && !_pendingDestroy) {
+        c->_awoken = true;
+        c->Awake();
+        if (c->_enabled && !c->_registered && !c->_pendingDestroy && _activeInHierarchy) _world.Register(*c);
+    }
+    return c;
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    RefreshActiveInHierarchy();
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    Transform* parent = _transform.Parent();
+    bool now = _activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
+    if (now == _activeInHierarchy) return;
+    _activeInHierarchy = now;
+    if (now)
+        ActivateComponents();
+    else
+        DeactivateComponents();
+    // Callbacks may re-parent children: walk a copy.
+    std::vector<Transform*> children = _transform.Children();
+    for (Transform* child : children) {
+        if (child->Parent() == &_transform) child->GetGameObject().RefreshActiveInHierarchy();
+    }
+}
+
+void GameObject::ActivateComponents() {
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i].get();
+        if (!_activeInHierarchy) return;
+        if (c->_pendingDestroy) continue;
+        if (!c->_awoken) {
+            c->_awoken = true;
+            c->Awake();
+        }
+        if (c->_enabled && !c->_registered && !c->_pendingDestroy && _activeInHierarchy) _world.Register(*c);
+    }
+}
+
+void GameObject::DeactivateComponents() {
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i].get();
+        if (c->_registered) _world.Unregister(*c);
+    }
+}
+
+void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
+    // Keep _activeInHierarchy consistent with the new parent, running enable/disable hooks.
+    RefreshActiveInHierarchy();
+}
+
+void GameObject::DontDestroyOnLoad() {
+    if (_transform.Parent()) _transform.SetParent(nullptr);
+    _persistent = true;
+}
+
+void GameObject::Destroy(GameObject* object) {
+    if (!object) return;
+    object->_world.QueueDestroy(object);
+}
+
+}  // namespace engine

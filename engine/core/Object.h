@@ -1,0 +1,64 @@
+#pragma once
+// Base of scene objects and components: a liveness token that weak references
+// (`Ref<T>`) check, so code can ask whether a target "still exists" after it was
+// destroyed, the way game scripts compare a destroyed object with null.
+
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+class Object {
+public:
+    Object() : _token(std::make_shared<char>(0)), _instanceId(++_nextId) {}
+    virtual ~Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // True once destruction has run (the memory may already be gone: use Ref<T> to hold on).
+    bool IsDestroyed() const { return _destroyed; }
+    std::uint64_t InstanceId() const { return _instanceId; }
+
+protected:
+    void MarkDestroyed() {
+        _destroyed = true;
+        _token.reset();
+    }
+
+private:
+    template <class T>
+    friend class Ref;
+    std::shared_ptr<char> _token;
+    bool _destroyed = false;
+    std::uint64_t _instanceId;
+    static inline std::uint64_t _nextId = 0;
+};
+
+// A weak reference to an Object. Reads as null once the object is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) { Reset(object); }
+
+    void Reset(T* object = nullptr) {
+        _ptr = object;
+        if (object)
+            _token = static_cast<const Object*>(object)->_token;
+        else
+            _token.reset();
+    }
+    T* Get() const { return (_ptr && !_token.expired()) ? _ptr : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Ref& o) const { return Get() == o.Get(); }
+    bool operator==(const T* o) const { return Get() == o; }
+
+private:
+    T* _ptr = nullptr;
+    std::weak_ptr<char> _token;
+};
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+void Transform::MarkDirty() {
+    ++_version;
+    // Every descendant of a dirty transform is dirty already.
+    if (_dirty) return;
+    _dirty = true;
+    for (Transform* c : _children) c->MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+    if (!_dirty) return;
+    Matrix4 local = glm::translate(Matrix4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                    glm::scale(Matrix4(1.0f), _localScale);
+    if (_parent) {
+        _worldMatrix = _parent->LocalToWorldMatrix() * local;
+        _worldRotation = _parent->Rotation() * _localRotation;
+    } else {
+        _worldMatrix = local;
+        _worldRotation = _localRotation;
+    }
+    _dirty = false;
+}
+
+const Matrix4& Transform::LocalToWorldMatrix() const {
+    UpdateWorld();
+    return _worldMatrix;
+}
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    _localPosition = p;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) {
+    _localRotation = glm::normalize(q);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+    _localScale = s;
+    MarkDirty();
+}
+
+void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    _localPosition = p;
+    _localRotation = glm::normalize(q);
+    MarkDirty();
+}
+
+Vector3 Transform::Position() const {
+    UpdateWorld();
+    return Vector3(_worldMatrix[3]);
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    if (_parent)
+        SetLocalPosition(Vector3(glm::inverse(_parent->LocalToWorldMatrix()) * Vector4(p, 1.0f)));
+    else
+        SetLocalPosition(p);
+}
+
+Quaternion Transform::Rotation() const {
+    UpdateWorld();
+    return _worldRotation;
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    if (_parent)
+        SetLocalRotation(glm::inverse(_parent->Rotation()) * q);
+    else
+        SetLocalRotation(q);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::LossyScale() const {
+    Vector3 s = _localScale;
+    for (Transform* t = _parent; t; t = t->_parent) s *= t->_localScale;
+    return s;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return Vector3(LocalToWorldMatrix() * Vector4(p, 1.0f));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    return Vector3(glm::inverse(LocalToWorldMatrix()) * Vector4(p, 1.0f));
+}
+
+void Transform::Translate(const Vector3& delta, Space relativeTo) {
+    if (relativeTo == Space::World)
+        SetPosition(Position() + delta);
+    else
+        SetPosition(Position() + TransformDirection(delta));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
+    Quaternion q = math::Euler(eulerDegrees);
+    if (relativeTo == Space::Self)
+        SetLocalRotation(_localRotation * q);
+    else
+        SetRotation(q * Rotation());
+}
+
+void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
+    Quaternion q = math::AngleAxis(degrees, axis);
+    if (relativeTo == Space::Self)
+        SetLocalRotation(_localRotation * q);
+    else
+        SetRotation(q * Rotation());
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+    Quaternion q = math::AngleAxis(degrees, axis);
+    Vector3 pos = Position();
+    SetPosition(point + q * (pos - point));
+    SetRotation(q * Rotation());
+}
+
+void Transform::LookAt(const Vector3& worldTarget, const Vector3& worldUp) {
+    Vector3 dir = worldTarget - Position();
+    if (glm::length(dir) < math::kEpsilon) return;
+    SetRotation(math::LookRotation(dir, worldUp));
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return _children[index];
+}
+
+Transform* Transform::Find(std::string_view childName) const {
+    for (Transform* c : _children)
+        if (c->GetGameObject().Name() == childName) return c;
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Transform* Transform::Root() {
+    Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return t;
+}
+
+int Transform::SiblingIndex() const {
+    const auto& list = _parent ? _parent->_children : _owner.GetWorld().Roots();
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& list = _parent ? _parent->_children : _owner.GetWorld().MutableRoots();
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+    ++_version;
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+void Transform::DetachFromParent() {
+    if (_parent) {
+        auto& c = _parent->_children;
+        c.erase(std::remove(c.begin(), c.end(), this), c.end());
+        _parent = nullptr;
+    } else {
+        auto& roots = _owner.GetWorld().MutableRoots();
+        roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+    }
+}
+
+void Transform::SetParent(Transform* parent, Space keep) {
+    if (parent == _parent) return;
+    // Refuse cycles: a transform cannot move under its own descendant.
+    if (parent && parent->IsChildOf(*this)) return;
+    Vector3 worldPos = Position();
+    Quaternion worldRot = Rotation();
+    Vector3 worldScale = LossyScale();
+    bool wasActive = _owner.ActiveInHierarchy();
+
+    DetachFromParent();
+    _parent = parent;
+    if (parent)
+        parent->_children.push_back(this);
+    else
+        _owner.GetWorld().MutableRoots().push_back(this);
+
+    if (keep == Space::World) {
+        Vector3 parentScale = parent ? parent->LossyScale() : Vector3{1, 1, 1};
+        _localScale = {parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+                       parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
+                       parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z};
+        MarkDirty();
+        SetRotation(worldRot);
+        SetPosition(worldPos);
+    } else {
+        MarkDirty();
+    }
+    _owner.OnParentChanged(wasActive);
+}
+
+}  // namespace engine

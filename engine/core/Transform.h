@@ -1,0 +1,106 @@
+#pragma once
+// Placement of a scene object: local position, rotation and scale relative to the
+// parent, with world values computed on demand and cached until something above
+// changes. Conventions: +Y up, +Z forward, +X right (left-handed), degrees.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : _owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& GetGameObject() const { return _owner; }
+
+    // Hierarchy. With Space::World (the default) the world placement is kept across
+    // the change; with Space::Self the local values are kept.
+    Transform* Parent() const { return _parent; }
+    void SetParent(Transform* parent, Space keep = Space::World);
+    const std::vector<Transform*>& Children() const { return _children; }
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int index) const;
+    Transform* Find(std::string_view childName) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    Transform* Root();
+
+    // Local values.
+    const Vector3& LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(const Vector3& p);
+    const Quaternion& LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(const Quaternion& q);
+    const Vector3& LocalScale() const { return _localScale; }
+    void SetLocalScale(const Vector3& s);
+    void SetLocalScale(float uniform) { SetLocalScale(Vector3{uniform, uniform, uniform}); }
+    Vector3 LocalEulerAngles() const { return math::EulerAngles(_localRotation); }
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(math::Euler(degrees)); }
+    void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    // World values.
+    Vector3 Position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& q);
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    Vector3 EulerAngles() const { return math::EulerAngles(Rotation()); }
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(math::Euler(degrees)); }
+    Vector3 LossyScale() const;
+
+    Vector3 Forward() const { return Rotation() * math::Forward(); }
+    Vector3 Right() const { return Rotation() * math::Right(); }
+    Vector3 Up() const { return Rotation() * math::Up(); }
+    void SetForward(const Vector3& forward) { SetRotation(math::LookRotation(forward)); }
+
+    void Translate(const Vector3& delta, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& axis, float degrees, Space relativeTo = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+    void LookAt(const Vector3& worldTarget, const Vector3& worldUp = math::Up());
+    void LookAt(const Transform& target, const Vector3& worldUp = math::Up()) {
+        LookAt(target.Position(), worldUp);
+    }
+
+    const Matrix4& LocalToWorldMatrix() const;
+    Matrix4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const { return Rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(Rotation()) * d; }
+
+    // Bumped on every change of this transform's own local values or sibling order.
+    unsigned Version() const { return _version; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    void MarkDirty();
+    void UpdateWorld() const;
+    void DetachFromParent();
+
+    GameObject& _owner;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    Vector3 _localPosition{0, 0, 0};
+    Quaternion _localRotation{1, 0, 0, 0};
+    Vector3 _localScale{1, 1, 1};
+
+    mutable bool _dirty = true;
+    mutable Matrix4 _worldMatrix{1.0f};
+    mutable Quaternion _worldRotation{1, 0, 0, 0};
+    unsigned _version = 0;
+};
+
+}  // namespace engine

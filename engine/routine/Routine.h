@@ -1,0 +1,153 @@
+#pragma once
+// Routines: C++20 coroutines that the engine resumes. A routine `co_await`s one of
+//   NextFrame{}                  the next frame
+//   WaitForSeconds{s}            s seconds of scaled game time (stands still at time scale 0)
+//   WaitForSecondsRealtime{s}    s seconds of unscaled real time
+//   WaitUntil{pred} / WaitWhile{pred}   checked once per frame, from the next frame on
+//   WaitForEndOfFrame{}          after rendering, this frame
+//   WaitForFixedUpdate{}         after the next fixed step's physics
+//   another Routine              started at once; resumes the caller when it ends
+//   a CustomYieldInstruction     polled once per frame (HTTP responses, timed waits)
+// A routine is hosted by a component (stops with it) or by nobody (runs until done
+// or stopped by handle). Routines carry two names, the declaring class and the
+// routine's own, which keyed controllers turn into keys.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace engine {
+
+struct NextFrame {};
+struct WaitForSeconds {
+    double seconds;
+};
+struct WaitForSecondsRealtime {
+    double seconds;
+};
+struct WaitUntil {
+    std::function<bool()> predicate;
+};
+struct WaitWhile {
+    std::function<bool()> predicate;
+};
+struct WaitForEndOfFrame {};
+struct WaitForFixedUpdate {};
+
+class CustomYieldInstruction {
+public:
+    virtual ~CustomYieldInstruction() = default;
+    // Asked once per frame; the routine resumes when it returns false.
+    virtual bool KeepWaiting() = 0;
+};
+
+struct RoutineHandle {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const RoutineHandle&) const = default;
+};
+
+enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, RealSeconds, Until, While, EndOfFrame, FixedStep, Custom };
+
+struct RoutineTask;
+struct RoutineChildAwaiter;
+
+class [[nodiscard]] Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() noexcept {}
+    };
+
+    struct promise_type {
+        WaitKind wait = WaitKind::None;
+        double resumeAt = 0;
+        long long suspendFrame = 0;
+        std::function<bool()> predicate;
+        CustomYieldInstruction* custom = nullptr;
+        std::coroutine_handle<promise_type> parent;
+        RoutineTask* task = nullptr;
+        std::exception_ptr exception;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { exception = std::current_exception(); }
+
+        std::suspend_always await_transform(NextFrame);
+        std::suspend_always await_transform(WaitForSeconds w);
+        std::suspend_always await_transform(WaitForSecondsRealtime w);
+        std::suspend_always await_transform(WaitUntil w);
+        std::suspend_always await_transform(WaitWhile w);
+        std::suspend_always await_transform(WaitForEndOfFrame);
+        std::suspend_always await_transform(WaitForFixedUpdate);
+        std::suspend_always await_transform(CustomYieldInstruction& y);
+        std::suspend_always await_transform(const std::shared_ptr<CustomYieldInstruction>& y) {
+            return await_transform(*y);
+        }
+        template <class Y>
+            requires std::is_base_of_v<CustomYieldInstruction, Y>
+        std::suspend_always await_transform(Y&& y) {
+            return await_transform(static_cast<CustomYieldInstruction&>(y));
+        }
+
+        RoutineChildAwaiter await_transform(Routine&& child);
+
+    private:
+        void MarkSuspended(WaitKind kind);
+    };
+
+    Routine() = default;
+    explicit Routine(Handle h) : _handle(h) {}
+    Routine(Routine&& o) noexcept
+        : _handle(std::exchange(o._handle, {})),
+          _declaringClass(std::move(o._declaringClass)),
+          _name(std::move(o._name)) {}
+    Routine& operator=(Routine&& o) noexcept;
+    ~Routine();
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+
+    bool IsValid() const { return static_cast<bool>(_handle); }
+    bool Done() const { return !_handle || _handle.done(); }
+
+    // Names used for keys: the class that declares the routine and its own name.
+    Routine&& Named(std::string declaringClass, std::string name) && {
+        _declaringClass = std::move(declaringClass);
+        _name = std::move(name);
+        return std::move(*this);
+    }
+    const std::string& DeclaringClass() const { return _declaringClass; }
+    const std::string& Name() const { return _name; }
+
+    Handle Release() { return std::exchange(_handle, {}); }
+    Handle GetHandle() const { return _handle; }
+
+private:
+    friend struct RoutineChildAwaiter;
+    Handle _handle;
+    std::string _declaringClass;
+    std::string _name;
+};
+
+struct RoutineChildAwaiter {
+    Routine child;
+    bool await_ready() noexcept { return !child._handle || child._handle.done(); }
+    std::coroutine_handle<> await_suspend(Routine::Handle parent) noexcept;
+    void await_resume();
+};
+
+inline RoutineChildAwaiter Routine::promise_type::await_transform(Routine&& child) {
+    return RoutineChildAwaiter{std::move(child)};
+}
+
+}  // namespace engine
