@@ -11,6 +11,11 @@ const TrailRenderer::Point& TrailRenderer::At(int i) const {
     return _points[static_cast<std::size_t>((_first + i) % Capacity())];
 }
 
+int TrailRenderer::VisibleFixed() const {
+    bool covered = _hasHead && _count > 0 && math::SqrDistance(At(_count - 1).position, _head.position) <= 1e-10f;
+    return _count - (covered ? 1 : 0);
+}
+
 void TrailRenderer::SetPosition(const Vector3& position) {
     if (!_emitting) return;
     _head = {position, 0.0f};
@@ -48,13 +53,12 @@ int TrailRenderer::BuildRibbon(const Vector3& cameraPosition, EffectVertex* out,
     int n = PointCount();
     if (n < 2 || maxVertices < 2 * n) return 0;
     float life = std::max(_settings.time, 1e-4f);
-    auto point = [&](int i) -> const Point& { return i < _count ? At(i) : _head; };
+    int fixed = VisibleFixed();
+    auto point = [&](int i) -> const Point& { return i < fixed ? At(i) : _head; };
     for (int i = 0; i < n; ++i) {
         const Point& p = point(i);
         // Tangent from the neighbours; the side vector is perpendicular to it and to the view.
-        Vector3 prev = point(std::max(i - 1, 0)).position;
-        Vector3 next = point(std::min(i + 1, n - 1)).position;
-        Vector3 tangent = math::Normalized(next - prev);
+        Vector3 tangent = math::Normalized(point(std::min(i + 1, n - 1)).position - point(std::max(i - 1, 0)).position);
         Vector3 side = math::Normalized(glm::cross(tangent, cameraPosition - p.position));
         float t = math::Clamp01(p.age / life);  // 0 at the head, 1 at the tail
         float width = math::LerpUnclamped(_settings.startWidth, _settings.endWidth, t);

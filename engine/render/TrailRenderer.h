@@ -35,7 +35,7 @@ public:
     void Update(float dt);
     void Clear();
 
-    int PointCount() const { return _count + (_hasHead ? 1 : 0); }
+    int PointCount() const { return VisibleFixed() + (_hasHead ? 1 : 0); }
     bool IsVisible() const { return PointCount() >= 2; }
 
     // Writes the ribbon as pairs of vertices, tail first (two per point); consecutive pairs
@@ -51,6 +51,8 @@ private:
     };
     int Capacity() const { return static_cast<int>(_points.size()); }
     const Point& At(int i) const;  // 0 = oldest
+    // Fixed points drawn: the newest one is left out while the head sits on it.
+    int VisibleFixed() const;
 
     TrailSettings _settings;
     std::vector<Point> _points;  // ring buffer of fixed points
