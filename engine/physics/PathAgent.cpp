@@ -1,0 +1,161 @@
+#include "engine/physics/PathAgent.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kArrivalTolerance = 1e-3f;  // world units
+// Steps without meeting an obstacle before an agent forgets which side it was walking around.
+constexpr int kDetourMemorySteps = 10;
+
+Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDelta) {
+    const Vector2 d = target - current;
+    const float len = glm::length(d);
+    if (len <= maxDelta || len < 1e-6f) return target;
+    return current + d * (maxDelta / len);
+}
+
+Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
+    const float c = std::min(1.0f, std::fabs(glm::dot(from, to)));
+    const float angle = 2.0f * std::acos(c) * math::kRad2Deg;
+    if (angle <= maxDegrees || angle < 1e-4f) return to;
+    return glm::slerp(from, to, maxDegrees / angle);
+}
+
+}  // namespace
+
+PathAgent::~PathAgent() {
+    if (_physics) _physics->RemoveAgent(*this);
+}
+
+void PathAgent::OnEnable() {
+    if (_physics) return;
+    PhysicsWorld* physics = PhysicsWorld::Current();
+    if (physics && &physics->GetWorld() == &GetGameObject().GetWorld()) physics->AddAgent(*this);
+}
+
+void PathAgent::OnDisable() {
+    if (_physics) _physics->RemoveAgent(*this);
+    _velocity = {0, 0, 0};
+}
+
+bool PathAgent::SetDestination(const Vector3& destination) {
+    _destination = destination;
+    _hasPath = true;
+    UpdateRemaining(GetTransform().Position());
+    return true;
+}
+
+void PathAgent::SetTarget(Transform* target) {
+    _target = target;
+    _targetOwner.Reset(target ? &target->GetGameObject() : nullptr);
+    if (target) SetDestination(target->Position());
+}
+
+Transform* PathAgent::Target() const { return _targetOwner ? _target : nullptr; }
+
+void PathAgent::ResetPath() {
+    _hasPath = false;
+    _target = nullptr;
+    _targetOwner.Reset();
+    _remainingDistance = 0;
+    _velocity = {0, 0, 0};
+    _detourSide = 0;
+}
+
+bool PathAgent::Warp(const Vector3& position) {
+    GetTransform().SetPosition(position);
+    _velocity = {0, 0, 0};
+    _detourSide = 0;
+    UpdateRemaining(position);
+    if (_physics) _physics->RefileAgent(_physics->_agents[_slot], _slot);
+    return true;
+}
+
+void PathAgent::SetIsStopped(bool stopped) {
+    _isStopped = stopped;
+    if (stopped) _velocity = {0, 0, 0};
+}
+
+bool PathAgent::ReachedDestination() const {
+    return _hasPath && _remainingDistance <= _stoppingDistance + kArrivalTolerance;
+}
+
+void PathAgent::UpdateRemaining(const Vector3& position) {
+    _remainingDistance = _hasPath ? glm::length(Flat(_destination) - Flat(position)) : 0.0f;
+}
+
+void PathAgent::Step(float dt, PhysicsWorld& physics) {
+    Transform& t = GetTransform();
+    if (_target) {
+        if (_targetOwner)
+            _destination = _target->Position();
+        else
+            _target = nullptr;
+    }
+    const Vector3 pos = t.Position();
+    if (!_hasPath || _isStopped || dt <= 0) {
+        _velocity = {0, 0, 0};
+        UpdateRemaining(pos);
+        return;
+    }
+
+    Vector2 p = Flat(pos);
+    const Vector2 toGoal = Flat(_destination) - p;
+    const float dist = glm::length(toGoal);
+    const float room = std::max(0.0f, dist - _stoppingDistance);
+    Vector2 desired{0, 0};
+    if (room > kArrivalTolerance * 0.1f) {
+        float speed = _speed;
+        // The speed from which the acceleration can still stop within the room left.
+        if (_autoBraking && _acceleration > 0) speed = std::min(speed, std::sqrt(2.0f * _acceleration * room));
+        desired = toGoal * (speed / dist);
+    }
+    Vector2 velocity = _acceleration > 0 ? MoveTowards(Flat(_velocity), desired, _acceleration * dt) : desired;
+    Vector2 step = velocity * dt;
+    const float wanted = std::min(glm::length(step), room);
+    if (wanted <= 0) {
+        _velocity = {0, 0, 0};
+        UpdateRemaining(pos);
+        return;
+    }
+    step = glm::normalize(step) * wanted;
+
+    const int layer = GetGameObject().Layer();
+    const float yMin = pos.y + kClimbHeight;
+    const float yMax = pos.y + _height;
+    MoveResult moved = physics.MoveCircle(p, step, _radius, yMin, yMax, layer);
+    const float achieved = glm::length(moved.position - p);
+    if (moved.blocked && achieved < 0.5f * wanted) {
+        // Met an obstacle nearly head on: sliding alone would stall, so walk along
+        // its surface, keeping to one side until the way is clear again.
+        const Vector2 tangent{-moved.normal.y, moved.normal.x};
+        if (_detourSide == 0) {
+            const float side = glm::dot(tangent, toGoal);
+            if (std::fabs(side) > 1e-3f * dist)
+                _detourSide = side > 0 ? 1 : -1;
+            else
+                _detourSide = (InstanceId() & 1u) ? 1 : -1;
+        }
+        moved = physics.MoveCircle(moved.position, tangent * (static_cast<float>(_detourSide) * (wanted - achieved)),
+                                   _radius, yMin, yMax, layer);
+        _freeSteps = 0;
+    } else if (_detourSide != 0 && ++_freeSteps > kDetourMemorySteps) {
+        _detourSide = 0;
+    }
+
+    const Vector2 motion = moved.position - p;
+    p = moved.position;
+    _velocity = Vector3{motion.x, 0, motion.y} / dt;
+    t.SetPosition({p.x, pos.y, p.y});
+    if (_updateRotation && glm::dot(motion, motion) > 1e-10f) {
+        const Quaternion facing = math::LookRotation({motion.x, 0, motion.y});
+        t.SetRotation(RotateTowards(t.Rotation(), facing, _angularSpeed * dt));
+    }
+    UpdateRemaining({p.x, pos.y, p.y});
+}
+
+}  // namespace engine

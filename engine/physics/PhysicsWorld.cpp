@@ -1,0 +1,548 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PathAgent.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kSkin = 1e-4f;         // world units left between a slid circle and the surface
+constexpr int kMaxSubSteps = 64;       // per MoveCircle; longer moves take longer sub-steps
+constexpr int kResolveIterations = 4;  // pushes out per sub-step (corners need two)
+
+std::uint8_t LayerIndex(int layer) {
+    return layer >= 0 && layer < LayerMask::kLayerCount ? static_cast<std::uint8_t>(layer) : 0;
+}
+
+bool ValidLayer(int layer) { return layer >= 0 && layer < LayerMask::kLayerCount; }
+
+std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<std::uint64_t>(a) << 32) | b;
+}
+
+// Two agents on the same spot need some direction to part in: derive one from
+// the pair so that a stacked crowd fans out the same way on every run.
+Vector2 PartingDirection(std::uint32_t a, std::uint32_t b) {
+    const std::uint32_t h = a * 2654435761u ^ (b + 0x9E3779B9u) * 40503u;
+    const float angle = static_cast<float>(h % 3600u) * (2.0f * glm::pi<float>() / 3600.0f);
+    return {std::cos(angle), std::sin(angle)};
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world, const PhysicsSettings& settings)
+    : _world(world),
+      _cellSize(settings.cellSize > 0 ? settings.cellSize : 2.0f),
+      _separationStrength(std::clamp(settings.separationStrength, 0.0f, 1.0f)),
+      _grids{SpatialGrid(_cellSize, settings.bucketBits - 2), SpatialGrid(_cellSize, settings.bucketBits - 2),
+             SpatialGrid(_cellSize, settings.bucketBits), SpatialGrid(_cellSize, settings.bucketBits)},
+      _agentGrid(_cellSize, settings.bucketBits) {
+    assert(_current == nullptr && "only one PhysicsWorld may exist at a time");
+    std::fill(std::begin(_collides), std::end(_collides), ~0u);
+    _current = this;
+    _bodies.reserve(1024);
+    _pairs.reserve(1024);
+    _newPairs.reserve(1024);
+    _events.reserve(256);
+    _candidates.reserve(64);
+    world.AddSystem(this);
+
+    std::vector<Collider*> colliders;
+    world.FindObjectsOfType(colliders);
+    for (Collider* c : colliders)
+        if (c->IsActiveAndEnabled()) Add(*c);
+    std::vector<PathAgent*> agents;
+    world.FindObjectsOfType(agents);
+    for (PathAgent* a : agents)
+        if (a->IsActiveAndEnabled()) AddAgent(*a);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Body& b : _bodies)
+        if (b.alive) b.collider->_physics = nullptr;
+    for (AgentRecord& r : _agents)
+        if (r.alive) r.agent->_physics = nullptr;
+    if (World::Current() == &_world) _world.RemoveSystem(this);
+    if (_current == this) _current = nullptr;
+}
+
+// ---- settings ----
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (!ValidLayer(layerA) || !ValidLayer(layerB)) return;
+    const std::uint32_t bitA = 1u << layerA, bitB = 1u << layerB;
+    if (ignore) {
+        _collides[layerA] &= ~bitB;
+        _collides[layerB] &= ~bitA;
+    } else {
+        _collides[layerA] |= bitB;
+        _collides[layerB] |= bitA;
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    if (!ValidLayer(layerA) || !ValidLayer(layerB)) return false;
+    return !Collides(layerA, layerB);
+}
+
+int PhysicsWorld::CollisionMask(int layer) const {
+    return ValidLayer(layer) ? static_cast<int>(_collides[layer]) : 0;
+}
+
+void PhysicsWorld::SetLayerSeparating(int layer, bool separating) {
+    if (!ValidLayer(layer)) return;
+    if (separating)
+        _separatingLayers |= 1u << layer;
+    else
+        _separatingLayers &= ~(1u << layer);
+}
+
+bool PhysicsWorld::IsLayerSeparating(int layer) const { return ValidLayer(layer) && Separating(layer); }
+
+void PhysicsWorld::SetSeparationStrength(float fraction) { _separationStrength = std::clamp(fraction, 0.0f, 1.0f); }
+
+void PhysicsWorld::SetCellSize(float cellSize) {
+    assert(cellSize > 0);
+    if (!(cellSize > 0)) return;
+    _cellSize = cellSize;
+    for (SpatialGrid& g : _grids) g.Reset(cellSize);
+    _agentGrid.Reset(cellSize);
+    for (std::uint32_t i = 0; i < _bodies.size(); ++i) {
+        if (!_bodies[i].alive) continue;
+        _bodies[i].cells = {};
+        SyncBody(i);
+    }
+    for (std::uint32_t i = 0; i < _agents.size(); ++i) {
+        if (!_agents[i].alive) continue;
+        _agents[i].cells = {};
+        RefileAgent(_agents[i], i);
+    }
+}
+
+// ---- membership ----
+
+void PhysicsWorld::Add(Collider& collider) {
+    if (collider._physics) return;
+    std::uint32_t slot;
+    if (!_freeSlots.empty()) {
+        slot = _freeSlots.back();
+        _freeSlots.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(_bodies.size());
+        _bodies.emplace_back();
+    }
+    Body& b = _bodies[slot];
+    b = Body{};
+    b.collider = &collider;
+    b.alive = true;
+    b.cells = {};
+    b.grid = kStaticSolid;
+    collider._physics = this;
+    collider._slot = slot;
+    SyncBody(slot);
+    if (CharacterMover* mover = collider.AsMover()) _movers.push_back(mover);
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    if (collider._physics != this) return;
+    const std::uint32_t slot = collider._slot;
+    Body& b = _bodies[slot];
+    _grids[b.grid].Remove(slot, b.cells);
+    b.alive = false;
+    b.collider = nullptr;
+    b.cells = {};
+    _pendingFree.push_back(slot);
+    // Compared as colliders: this also runs from ~Collider, where AsMover() no longer answers.
+    std::erase_if(_movers, [&](CharacterMover* m) { return static_cast<Collider*>(m) == &collider; });
+    collider._physics = nullptr;
+}
+
+void PhysicsWorld::Refresh(Collider& collider) {
+    if (collider._physics == this) SyncBody(collider._slot);
+}
+
+void PhysicsWorld::OnComponentDestroyed(Component& component) {
+    if (auto* collider = dynamic_cast<Collider*>(&component))
+        Remove(*collider);
+    else if (auto* agent = dynamic_cast<PathAgent*>(&component))
+        RemoveAgent(*agent);
+}
+
+void PhysicsWorld::AddAgent(PathAgent& agent) {
+    if (agent._physics) return;
+    std::uint32_t slot;
+    if (!_freeAgentSlots.empty()) {
+        slot = _freeAgentSlots.back();
+        _freeAgentSlots.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(_agents.size());
+        _agents.emplace_back();
+    }
+    AgentRecord& r = _agents[slot];
+    r = AgentRecord{};
+    r.agent = &agent;
+    r.alive = true;
+    agent._physics = this;
+    agent._slot = slot;
+    RefileAgent(r, slot);
+}
+
+void PhysicsWorld::RemoveAgent(PathAgent& agent) {
+    if (agent._physics != this) return;
+    const std::uint32_t slot = agent._slot;
+    AgentRecord& r = _agents[slot];
+    _agentGrid.Remove(slot, r.cells);
+    r = AgentRecord{};
+    _freeAgentSlots.push_back(slot);
+    agent._physics = nullptr;
+}
+
+void PhysicsWorld::RefileAgent(AgentRecord& r, std::uint32_t slot) {
+    r.position = Flat(r.agent->GetTransform().Position());
+    r.radius = r.agent->Radius();
+    r.layer = LayerIndex(r.agent->GetGameObject().Layer());
+    const Vector2 extent{r.radius, r.radius};
+    const CellRange cells = _agentGrid.RangeOf(r.position - extent, r.position + extent);
+    if (r.cells.Empty())
+        _agentGrid.Insert(slot, cells);
+    else
+        _agentGrid.Update(slot, r.cells, cells);
+    r.cells = cells;
+}
+
+std::uint32_t PhysicsWorld::NextStamp() {
+    if (++_stamp == 0) {
+        for (Body& b : _bodies) b.stamp = 0;
+        for (AgentRecord& r : _agents) r.stamp = 0;
+        _stamp = 1;
+    }
+    return _stamp;
+}
+
+// ---- shapes and grid cells ----
+
+void PhysicsWorld::SyncBody(std::uint32_t slot) {
+    Body& b = _bodies[slot];
+    Collider& c = *b.collider;
+    c.ComputeShape(c.GetTransform().LocalToWorldMatrix(), b.shape);
+    b.layer = LayerIndex(c.GetGameObject().Layer());
+    b.isStatic = c._isStatic;
+    b.isTrigger = c._isTrigger;
+    const std::uint8_t grid = static_cast<std::uint8_t>((b.isStatic ? kStaticSolid : kDynamicSolid) + (b.isTrigger ? 1 : 0));
+    Vector2 lo, hi;
+    b.shape.Bounds(lo, hi);
+    const CellRange cells = _grids[grid].RangeOf(lo, hi);
+    if (grid != b.grid || b.cells.Empty()) {
+        _grids[b.grid].Remove(slot, b.cells);
+        _grids[grid].Insert(slot, cells);
+        b.grid = grid;
+    } else {
+        _grids[grid].Update(slot, b.cells, cells);
+    }
+    b.cells = cells;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    for (std::uint32_t i = 0; i < _bodies.size(); ++i)
+        if (_bodies[i].alive) SyncBody(i);
+}
+
+// ---- queries ----
+
+template <class Emit>
+void PhysicsWorld::QuerySphere(const Vector3& center, float radius, int layerMask, QueryTriggers triggers,
+                               Emit&& emit) {
+    if (!(radius >= 0)) return;
+    const GroundShape query = GroundShape::Circle(Flat(center), radius, center.y - radius, center.y + radius);
+    const Vector2 extent{radius, radius};
+    const std::uint32_t mask = static_cast<std::uint32_t>(layerMask);
+    const std::uint32_t stamp = NextStamp();
+    bool full = false;
+    for (int g = 0; g < kGridCount && !full; ++g) {
+        if (triggers == QueryTriggers::Ignore && (g == kStaticTrigger || g == kDynamicTrigger)) continue;
+        const CellRange range = _grids[g].RangeOf(query.center - extent, query.center + extent);
+        _grids[g].Query(range, [&](std::uint32_t id) {
+            if (full) return;
+            Body& b = _bodies[id];
+            if (b.stamp == stamp) return;
+            b.stamp = stamp;
+            if (!((mask >> b.layer) & 1u) || !Overlaps(query, b.shape)) return;
+            full = !emit(b.collider);
+        });
+    }
+}
+
+int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask, std::vector<Collider*>& out,
+                                QueryTriggers triggers) {
+    out.clear();
+    QuerySphere(center, radius, layerMask, triggers, [&](Collider* c) {
+        out.push_back(c);
+        return true;
+    });
+    return static_cast<int>(out.size());
+}
+
+int PhysicsWorld::OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results,
+                                        int layerMask, QueryTriggers triggers) {
+    std::size_t count = 0;
+    if (results.empty()) return 0;
+    QuerySphere(center, radius, layerMask, triggers, [&](Collider* c) {
+        results[count++] = c;
+        return count < results.size();
+    });
+    return static_cast<int>(count);
+}
+
+MoveResult PhysicsWorld::MoveCircle(Vector2 from, Vector2 delta, float radius, float yMin, float yMax, int layer,
+                                    const Collider* ignore) {
+    MoveResult result;
+    result.position = from + delta;
+    if (!(radius > 0)) radius = 0.01f;
+    const Vector2 to = from + delta;
+    const Vector2 margin{radius + kSkin, radius + kSkin};
+    const Vector2 lo = glm::min(from, to) - margin;
+    const Vector2 hi = glm::max(from, to) + margin;
+    const std::uint32_t mask = _collides[LayerIndex(layer)];
+    const std::uint32_t stamp = NextStamp();
+
+    _candidates.clear();
+    _grids[kStaticSolid].Query(_grids[kStaticSolid].RangeOf(lo, hi), [&](std::uint32_t id) {
+        Body& b = _bodies[id];
+        if (b.stamp == stamp) return;
+        b.stamp = stamp;
+        if (b.collider == ignore || !((mask >> b.layer) & 1u)) return;
+        if (!(b.shape.yMax > yMin && b.shape.yMin < yMax)) return;
+        Vector2 bl, bh;
+        b.shape.Bounds(bl, bh);
+        if (bh.x < lo.x || bh.y < lo.y || bl.x > hi.x || bl.y > hi.y) return;
+        _candidates.push_back(id);
+    });
+    if (_candidates.empty()) return result;
+
+    const float length = glm::length(delta);
+    const float maxStep = std::max(radius * 0.5f, 0.01f);
+    const int steps = std::clamp(static_cast<int>(std::ceil(length / maxStep)), 1, kMaxSubSteps);
+    Vector2 step = delta / static_cast<float>(steps);
+    Vector2 p = from;
+    for (int s = 0; s < steps; ++s) {
+        p += step;
+        for (int iteration = 0; iteration < kResolveIterations; ++iteration) {
+            float deepest = 0;
+            Vector2 normal{0, 0};
+            for (std::uint32_t id : _candidates) {
+                Vector2 n;
+                float depth;
+                if (CirclePenetration(_bodies[id].shape, p, radius, n, depth) && depth > deepest) {
+                    deepest = depth;
+                    normal = n;
+                }
+            }
+            if (deepest <= 0) break;
+            p += normal * (deepest + kSkin);
+            result.blocked = true;
+            result.normal = normal;
+            // Keep only the part of the remaining motion that runs along the surface.
+            const float into = glm::dot(step, normal);
+            if (into < 0) step -= normal * into;
+        }
+    }
+    result.position = p;
+    return result;
+}
+
+// ---- the step ----
+
+void PhysicsWorld::FixedStep(float fixedDeltaTime) {
+    StepAgents(fixedDeltaTime);
+    Separate();
+    SyncTransforms();
+    FindContacts();
+    Dispatch();
+}
+
+void PhysicsWorld::StepAgents(float dt) {
+    for (std::uint32_t i = 0; i < _agents.size(); ++i) {
+        AgentRecord& r = _agents[i];
+        if (!r.alive) continue;
+        r.agent->Step(dt, *this);
+        RefileAgent(r, i);
+    }
+}
+
+void PhysicsWorld::Separate() {
+    if (_separatingLayers == 0 || _separationStrength <= 0) return;
+    const float k = _separationStrength;
+    bool pushed = false;
+
+    for (std::uint32_t i = 0; i < _agents.size(); ++i) {
+        AgentRecord& a = _agents[i];
+        if (!a.alive || !Separating(a.layer)) continue;
+        const std::uint32_t stamp = NextStamp();
+        _agentGrid.Query(a.cells, [&](std::uint32_t j) {
+            if (j <= i) return;  // each pair once, from its lower slot
+            AgentRecord& b = _agents[j];
+            if (b.stamp == stamp) return;
+            b.stamp = stamp;
+            if (!b.alive || !Separating(b.layer) || !Collides(a.layer, b.layer)) return;
+            const Vector2 d = b.position - a.position;
+            const float reach = a.radius + b.radius;
+            const float dist2 = glm::dot(d, d);
+            if (dist2 >= reach * reach) return;
+            const float dist = std::sqrt(dist2);
+            const Vector2 dir = dist > 1e-5f ? d / dist : PartingDirection(i, j);
+            const Vector2 share = dir * ((reach - dist) * k * 0.5f);
+            a.push -= share;
+            b.push += share;
+            pushed = true;
+        });
+    }
+
+    for (CharacterMover* mover : _movers) {
+        if (mover->AttachedWorld() != this) continue;
+        const Body& m = _bodies[mover->_slot];
+        if (!Separating(m.layer)) continue;
+        const Vector2 c = m.shape.center;
+        const float r = m.shape.Radius();
+        const bool pushable = mover->Pushable();
+        Vector2 moverPush{0, 0};
+        const std::uint32_t stamp = NextStamp();
+        const Vector2 extent{r, r};
+        _agentGrid.Query(_agentGrid.RangeOf(c - extent, c + extent), [&](std::uint32_t j) {
+            AgentRecord& b = _agents[j];
+            if (b.stamp == stamp) return;
+            b.stamp = stamp;
+            if (!b.alive || !Separating(b.layer) || !Collides(m.layer, b.layer)) return;
+            if (&b.agent->GetGameObject() == &mover->GetGameObject()) return;
+            const Vector2 d = b.position - c;
+            const float reach = r + b.radius;
+            const float dist2 = glm::dot(d, d);
+            if (dist2 >= reach * reach) return;
+            const float dist = std::sqrt(dist2);
+            const Vector2 dir = dist > 1e-5f ? d / dist : PartingDirection(mover->_slot, j);
+            const float amount = (reach - dist) * k;
+            if (pushable) {
+                b.push += dir * (amount * 0.5f);
+                moverPush -= dir * (amount * 0.5f);
+            } else {
+                b.push += dir * amount;
+            }
+            pushed = true;
+        });
+        if (moverPush != Vector2{0, 0}) mover->Slide(*this, moverPush);
+    }
+
+    if (!pushed) return;
+    for (std::uint32_t i = 0; i < _agents.size(); ++i) {
+        AgentRecord& a = _agents[i];
+        if (!a.alive || (a.push.x == 0 && a.push.y == 0)) continue;
+        Transform& t = a.agent->GetTransform();
+        const Vector3 pos = t.Position();
+        // Pushes slide along walls like any other move, so nobody is shoved through one.
+        const MoveResult moved = MoveCircle(a.position, a.push, a.radius, pos.y + PathAgent::kClimbHeight,
+                                            pos.y + a.agent->Height(), a.layer);
+        t.SetPosition({moved.position.x, pos.y, moved.position.y});
+        a.push = {0, 0};
+        RefileAgent(a, i);
+    }
+}
+
+void PhysicsWorld::FindContacts() {
+    _newPairs.clear();
+    const auto count = static_cast<std::uint32_t>(_bodies.size());
+    for (std::uint32_t a = 0; a < count; ++a) {
+        Body& A = _bodies[a];
+        if (!A.alive || A.isStatic) continue;
+        const std::uint32_t stamp = NextStamp();
+        A.stamp = stamp;
+        const std::uint32_t mask = _collides[A.layer];
+        auto visit = [&](std::uint32_t id) {
+            Body& B = _bodies[id];
+            if (B.stamp == stamp) return;
+            B.stamp = stamp;
+            if (!((mask >> B.layer) & 1u) || !Overlaps(A.shape, B.shape)) return;
+            _newPairs.push_back(PairKey(a, id));
+        };
+        // Each pair is looked for from one side only: a moving trigger finds
+        // everything it can touch (another moving trigger only above its own slot);
+        // a moving solid finds the static triggers.
+        if (A.isTrigger) {
+            _grids[kStaticSolid].Query(A.cells, visit);
+            _grids[kStaticTrigger].Query(A.cells, visit);
+            _grids[kDynamicSolid].Query(A.cells, visit);
+            _grids[kDynamicTrigger].Query(A.cells, [&](std::uint32_t id) {
+                if (id > a) visit(id);
+            });
+        } else {
+            _grids[kStaticTrigger].Query(A.cells, visit);
+        }
+    }
+    std::sort(_newPairs.begin(), _newPairs.end());
+
+    // Compare with the last step: new keys enter, vanished keys exit unless a
+    // collider left the world (its slot is dead then, and the contact ends silently).
+    _events.clear();
+    auto addEvent = [&](std::uint64_t key, bool enter) {
+        const auto a = static_cast<std::uint32_t>(key >> 32);
+        const auto b = static_cast<std::uint32_t>(key & 0xFFFFFFFFu);
+        if (!_bodies[a].alive || !_bodies[b].alive) return;
+        _events.push_back({a, b, Ref<Collider>(_bodies[a].collider), Ref<Collider>(_bodies[b].collider), enter});
+    };
+    std::size_t i = 0, j = 0;
+    while (i < _newPairs.size() || j < _pairs.size()) {
+        if (j == _pairs.size() || (i < _newPairs.size() && _newPairs[i] < _pairs[j])) {
+            addEvent(_newPairs[i++], true);
+        } else if (i == _newPairs.size() || _pairs[j] < _newPairs[i]) {
+            addEvent(_pairs[j++], false);
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    _pairs.swap(_newPairs);
+    for (std::uint32_t slot : _pendingFree) _freeSlots.push_back(slot);
+    _pendingFree.clear();
+}
+
+bool PhysicsWorld::IsLive(std::uint32_t slot, const Ref<Collider>& ref) const {
+    const Collider* c = ref.Get();
+    return c && slot < _bodies.size() && _bodies[slot].alive && _bodies[slot].collider == c;
+}
+
+void PhysicsWorld::Send(Collider& self, std::uint32_t selfSlot, const Ref<Collider>& selfRef, Collider& other,
+                        std::uint32_t otherSlot, const Ref<Collider>& otherRef, bool enter) {
+    GameObject& object = self.GetGameObject();
+    for (std::size_t i = 0;; ++i) {
+        // A callback may have deactivated or destroyed either side: then the contact says no more.
+        if (!IsLive(selfSlot, selfRef) || !IsLive(otherSlot, otherRef)) return;
+        const auto& components = object.Components();
+        if (i >= components.size()) return;
+        Component* c = components[i].get();
+        if (!c->IsActiveAndEnabled()) continue;
+        if (enter)
+            c->OnTriggerEnter(other);
+        else
+            c->OnTriggerExit(other);
+    }
+}
+
+void PhysicsWorld::Dispatch() {
+    for (std::size_t k = 0; k < _events.size(); ++k) {
+        const ContactEvent& e = _events[k];
+        if (!IsLive(e.a, e.colliderA) || !IsLive(e.b, e.colliderB)) continue;
+        Collider& a = *e.colliderA.Get();
+        Collider& b = *e.colliderB.Get();
+        Send(a, e.a, e.colliderA, b, e.b, e.colliderB, e.enter);
+        if (!IsLive(e.a, e.colliderA) || !IsLive(e.b, e.colliderB)) continue;
+        Send(b, e.b, e.colliderB, a, e.a, e.colliderA, e.enter);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+#pragma once
+// The physics of the ground plane, driven by the World as a system in every
+// fixed step:
+//   1. path agents steer toward their destinations, sliding along static geometry
+//   2. soft separation pushes overlapping agents (and movers) on separating layers apart
+//   3. every collider's footprint is read from its transform; grid cells are
+//      updated only for the colliders whose cells changed
+//   4. trigger contacts are found and compared with the previous step's, then
+//      OnTriggerEnter / OnTriggerExit run on the enabled components of both objects
+//
+// Contacts: a pair counts when at least one of the two is a trigger, at least one
+// is not static, their layers collide in the matrix, and their footprints overlap
+// (see GroundShape.h). A collider that is disabled, deactivated or destroyed
+// leaves the world and its contacts end silently: neither side gets
+// OnTriggerExit, the way the common engines behave; if it comes back while still
+// overlapping, both sides get OnTriggerEnter again. Callbacks may deactivate or
+// destroy anything: contacts are collected first and each call is made only if
+// both colliders are still in the world.
+//
+// Positions changed by game code are seen at the next physics step (or at once
+// after SyncTransforms); CharacterMover::Move updates its own collider at once.
+// After warm-up a step allocates nothing.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/GroundShape.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/SpatialGrid.h"
+
+namespace engine {
+
+class Collider;
+class CharacterMover;
+class PathAgent;
+
+struct PhysicsSettings {
+    float cellSize = 2.0f;            // world units per grid cell
+    float separationStrength = 0.5f;  // fraction of an agents' overlap removed per fixed step
+    int bucketBits = 14;              // 2^bits hash buckets per moving-collider grid
+};
+
+// Whether overlap queries report triggers.
+enum class QueryTriggers { Collide, Ignore };
+
+// Where a circle slid to, and the last surface that stopped it.
+struct MoveResult {
+    Vector2 position{0, 0};  // (x, z)
+    Vector2 normal{0, 0};    // unit, pointing away from the obstacle; zero when nothing was hit
+    bool blocked = false;
+};
+
+class PhysicsWorld final : public WorldSystem {
+public:
+    // Registers itself with `world` and adopts the colliders and agents already in it.
+    explicit PhysicsWorld(World& world, const PhysicsSettings& settings = {});
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The live physics world (at most one), or null.
+    static PhysicsWorld* Current() { return _current; }
+    World& GetWorld() const { return _world; }
+
+    // The 32x32 collision matrix; every pair of layers collides at first.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    // Mask of the layers that collide with `layer`.
+    int CollisionMask(int layer) const;
+
+    // Agents and movers on separating layers keep apart (when their layers collide).
+    void SetLayerSeparating(int layer, bool separating);
+    bool IsLayerSeparating(int layer) const;
+    float SeparationStrength() const { return _separationStrength; }
+    void SetSeparationStrength(float fraction);
+
+    float CellSize() const { return _cellSize; }
+    // Re-files every collider and agent; not for use inside a trigger callback.
+    void SetCellSize(float cellSize);
+
+    // Colliders on `layerMask` whose footprint meets the sphere: its circle on the
+    // ground and its vertical range. `out` is cleared first and keeps its capacity;
+    // returns the count. The pointers are valid until a collider leaves the world.
+    int OverlapSphere(const Vector3& center, float radius, int layerMask, std::vector<Collider*>& out,
+                      QueryTriggers triggers = QueryTriggers::Collide);
+    // As OverlapSphere, writing at most results.size() colliders; returns how many it wrote.
+    int OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results,
+                              int layerMask = LayerMask::kEverything, QueryTriggers triggers = QueryTriggers::Collide);
+
+    // Reads every collider's transform now (also done at the start of each step's contact pass).
+    void SyncTransforms();
+
+    // Slides a circle (ground centre, radius) by `delta` along the solid static
+    // colliders whose layers collide with `layer` and whose vertical range overlaps
+    // (yMin, yMax). Moves are split into steps of at most half the radius so that
+    // thin walls are not crossed. `ignore` is left out of the obstacles.
+    MoveResult MoveCircle(Vector2 from, Vector2 delta, float radius, float yMin, float yMax, int layer,
+                          const Collider* ignore = nullptr);
+
+    std::size_t ColliderCount() const { return _bodies.size() - _freeSlots.size() - _pendingFree.size(); }
+    std::size_t AgentCount() const { return _agents.size() - _freeAgentSlots.size(); }
+    // Trigger contacts that held after the last step.
+    std::size_t ContactCount() const { return _pairs.size(); }
+
+    void FixedStep(float fixedDeltaTime) override;
+    void OnComponentDestroyed(Component& component) override;
+
+private:
+    friend class Collider;
+    friend class PathAgent;
+    friend class CharacterMover;
+
+    enum GridKind : std::uint8_t { kStaticSolid, kStaticTrigger, kDynamicSolid, kDynamicTrigger, kGridCount };
+
+    struct Body {
+        GroundShape shape;
+        Collider* collider = nullptr;
+        CellRange cells;
+        std::uint32_t stamp = 0;
+        std::uint8_t layer = 0;
+        std::uint8_t grid = kStaticSolid;
+        bool alive = false;
+        bool isStatic = false;
+        bool isTrigger = false;
+    };
+
+    struct AgentRecord {
+        PathAgent* agent = nullptr;
+        CellRange cells;
+        Vector2 position{0, 0};
+        Vector2 push{0, 0};
+        float radius = 0;
+        std::uint32_t stamp = 0;
+        std::uint8_t layer = 0;
+        bool alive = false;
+    };
+
+    struct ContactEvent {
+        std::uint32_t a, b;
+        Ref<Collider> colliderA, colliderB;
+        bool enter;
+    };
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    // Re-reads one collider (after a change of size, trigger or static flag, or a move).
+    void Refresh(Collider& collider);
+    void AddAgent(PathAgent& agent);
+    void RemoveAgent(PathAgent& agent);
+
+    void SyncBody(std::uint32_t slot);
+    void StepAgents(float dt);
+    void Separate();
+    void FindContacts();
+    void Dispatch();
+    bool IsLive(std::uint32_t slot, const Ref<Collider>& ref) const;
+    void Send(Collider& self, std::uint32_t selfSlot, const Ref<Collider>& selfRef, Collider& other,
+              std::uint32_t otherSlot, const Ref<Collider>& otherRef, bool enter);
+    void RefileAgent(AgentRecord& record, std::uint32_t slot);
+    std::uint32_t NextStamp();
+    bool Collides(int layerA, int layerB) const { return (_collides[layerA] >> layerB) & 1u; }
+    bool Separating(int layer) const { return (_separatingLayers >> layer) & 1u; }
+
+    template <class Emit>
+    void QuerySphere(const Vector3& center, float radius, int layerMask, QueryTriggers triggers, Emit&& emit);
+
+    static inline PhysicsWorld* _current = nullptr;
+
+    World& _world;
+    float _cellSize;
+    float _separationStrength;
+    std::uint32_t _collides[LayerMask::kLayerCount];
+    std::uint32_t _separatingLayers = 0;
+
+    std::vector<Body> _bodies;
+    std::vector<std::uint32_t> _freeSlots;
+    // Slots of colliders that left since the last contact pass: freed only after it,
+    // so a slot in the previous contact list always names the collider it named then.
+    std::vector<std::uint32_t> _pendingFree;
+    SpatialGrid _grids[kGridCount];
+
+    std::vector<AgentRecord> _agents;
+    std::vector<std::uint32_t> _freeAgentSlots;
+    SpatialGrid _agentGrid;
+    std::vector<CharacterMover*> _movers;
+
+    std::vector<std::uint64_t> _pairs;     // sorted contact keys of the last step
+    std::vector<std::uint64_t> _newPairs;  // this step's, swapped in
+    std::vector<ContactEvent> _events;
+    std::vector<std::uint32_t> _candidates;  // MoveCircle scratch
+    std::uint32_t _stamp = 0;
+};
+
+}  // namespace engine
