@@ -22,15 +22,15 @@ struct MeshData {
 namespace meshes {
 
 // Sizes are described on MeshId.
-MeshData Sphere(int segments = 32, int rings = 18);
+MeshData Sphere(int segments = 24, int rings = 16);
 MeshData Box();
-MeshData Cylinder(int segments = 32);
-MeshData Cone(int segments = 32);
-MeshData Capsule(int segments = 32, int capRings = 8);
-MeshData Torus(int majorSegments = 40, int minorSegments = 16, float majorRadius = 0.35f, float minorRadius = 0.15f);
+MeshData Cylinder(int segments = 24);
+MeshData Cone(int segments = 24);
+MeshData Capsule(int segments = 24, int capRings = 6);
+MeshData Torus(int majorSegments = 32, int minorSegments = 12, float majorRadius = 0.35f, float minorRadius = 0.15f);
 MeshData Plane(int subdivisions = 1);
 MeshData Quad();
-MeshData Disc(int segments = 40);
+MeshData Disc(int segments = 32);
 
 // The mesh a built-in id stands for; an empty mesh for ids past the built-ins.
 MeshData Build(MeshId id);

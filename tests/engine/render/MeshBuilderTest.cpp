@@ -55,7 +55,7 @@ TEST(MeshBuilder, ClosedShapesHaveTheirVolumeAndDocumentedBounds) {
         MeshData m = meshes::Build(c.id);
         ExpectWellFormed(m, c.name);
         // Tessellation shaves a little off curved shapes.
-        EXPECT_NEAR(SignedVolume(m), c.volume, c.volume * 0.03f) << c.name;
+        EXPECT_NEAR(SignedVolume(m), c.volume, c.volume * 0.06f) << c.name;
         Vector3 lo(1e9f), hi(-1e9f);
         for (const Vertex& v : m.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
         for (int k = 0; k < 3; ++k) {
@@ -83,7 +83,7 @@ TEST(MeshBuilder, FlatShapesFaceTheDocumentedWay) {
         MeshId id;
         Vector3 normal;
         int triangles;
-    } cases[] = {{MeshId::Plane, {0, 1, 0}, 2}, {MeshId::Quad, {0, 0, -1}, 2}, {MeshId::Disc, {0, 1, 0}, 40}};
+    } cases[] = {{MeshId::Plane, {0, 1, 0}, 2}, {MeshId::Quad, {0, 0, -1}, 2}, {MeshId::Disc, {0, 1, 0}, 32}};
     for (const Case& c : cases) {
         MeshData m = meshes::Build(c.id);
         ExpectWellFormed(m, "flat");
