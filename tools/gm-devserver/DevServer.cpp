@@ -17,6 +17,7 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kAdminPrefix = "/__admin/";
+constexpr std::size_t kMaxBodyBytes = 16u * 1024u * 1024u;
 constexpr const char* kUnparsableBody = "<html><body><h1>502 Bad Gateway</h1></body></html>";
 
 std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
@@ -27,9 +28,11 @@ int PortOf(const sockaddr_storage& a) {
     return -1;
 }
 
-// The HTTP library does not hand its socket to handlers; find the accepted socket by its
-// two ports and shut it down, so the client gets no answer at all.
-void DropConnection(const httplib::Request& req) {
+// Calls `fn` with every socket of this process whose local and peer ports match (a peer
+// port of -1 matches any). The HTTP library does not hand its sockets out, so this is how
+// the server reaches an accepted connection.
+template <class Fn>
+void ForEachSocket(int localPort, int peerPort, Fn fn) {
     DIR* dir = opendir("/proc/self/fd");
     if (!dir) return;
     while (dirent* entry = readdir(dir)) {
@@ -40,12 +43,14 @@ void DropConnection(const httplib::Request& req) {
         socklen_t localLen = sizeof local, peerLen = sizeof peer;
         if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &localLen) != 0) continue;
         if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) continue;
-        if (PortOf(local) == req.local_port && PortOf(peer) == req.remote_port) {
-            shutdown(static_cast<int>(fd), SHUT_RDWR);
-            break;
-        }
+        if (PortOf(local) == localPort && (peerPort < 0 || PortOf(peer) == peerPort)) fn(static_cast<int>(fd));
     }
     closedir(dir);
+}
+
+// Shuts the request's connection down, so the client gets no answer at all.
+void DropConnection(const httplib::Request& req) {
+    ForEachSocket(req.local_port, req.remote_port, [](int fd) { shutdown(fd, SHUT_RDWR); });
 }
 
 void SendJson(httplib::Response& res, int status, const json& body) {
@@ -103,7 +108,20 @@ bool DevServer::Start(std::string& error) {
         std::lock_guard lock(_stopMutex);
         _stopping = false;
     }
-    _thread = std::thread([this] { _server->listen_after_bind(); });
+    _listenEnded = false;
+    _thread = std::thread([this] {
+        _server->listen_after_bind();
+        _listenEnded = true;
+    });
+    // The library's stop() does nothing before its accept loop runs; wait for the loop so a
+    // Stop() right after Start() cannot leave the thread blocked in accept().
+    while (!_server->is_running() && !_listenEnded) std::this_thread::yield();
+    if (!_server->is_running()) {
+        _thread.join();
+        _server.reset();
+        error = "the server stopped right after binding";
+        return false;
+    }
     return true;
 }
 
@@ -115,6 +133,8 @@ void DevServer::Stop() {
     }
     _stopSignal.notify_all();
     _server->stop();
+    // Workers idle on kept-alive connections would otherwise wait out the keep-alive timeout.
+    ForEachSocket(_port, -1, [](int fd) { shutdown(fd, SHUT_RDWR); });
     if (_thread.joinable()) _thread.join();
     _server.reset();
 }
@@ -168,7 +188,22 @@ void DevServer::Route() {
     _server->Get(R"(/__admin/.*)", [this](const httplib::Request& req, httplib::Response& res) { HandleAdmin(req, res); });
     _server->Post(R"(/__admin/.*)",
                   [this](const httplib::Request& req, httplib::Response& res) { HandleAdmin(req, res); });
-    _server->Post(R"(.*)", [this](const httplib::Request& req, httplib::Response& res) { HandleGm(req, res); });
+    // Read the body through a content reader: the library's own form parsing refuses form
+    // bodies over 8 KB, and pending reports can be larger than that.
+    _server->Post(R"(.*)", [this](const httplib::Request& req, httplib::Response& res,
+                                  const httplib::ContentReader& content) {
+        std::string body;
+        const bool complete = content([&](const char* data, size_t n) {
+            body.append(data, n);
+            return body.size() <= kMaxBodyBytes;
+        });
+        if (!complete) {
+            const Answer a = ErrorAnswer(413, kReturnBadRequest, "request body too large or cut short");
+            SendJson(res, a.status, a.body);
+            return;
+        }
+        HandleGm(req, body, res);
+    });
     _server->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
         std::string what = "internal error";
         try {
@@ -181,8 +216,8 @@ void DevServer::Route() {
     });
 }
 
-void DevServer::HandleGm(const httplib::Request& req, httplib::Response& res) {
-    const Fields fields = ParseForm(req.body);
+void DevServer::HandleGm(const httplib::Request& req, const std::string& body, httplib::Response& res) {
+    const Fields fields = ParseForm(body);
     _log.Record(req.path, fields);
 
     const ServiceConfig config = Config();

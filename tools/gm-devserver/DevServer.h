@@ -64,7 +64,7 @@ public:
 
 private:
     void Route();
-    void HandleGm(const httplib::Request& req, httplib::Response& res);
+    void HandleGm(const httplib::Request& req, const std::string& body, httplib::Response& res);
     void HandleAdmin(const httplib::Request& req, httplib::Response& res);
     // Takes the fault for this endpoint, counting it down.
     std::optional<Fault> TakeFault(const std::string& endpoint);
@@ -82,6 +82,7 @@ private:
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
     std::atomic<int> _port{0};
+    std::atomic<bool> _listenEnded{false};
     std::mutex _stopMutex;
     std::condition_variable _stopSignal;
     bool _stopping = false;
