@@ -242,6 +242,12 @@ void Renderer::EndFrame() {
     glViewport(0, 0, drawW, drawH);
     DrawUi();
     glBindVertexArray(0);
+    // A state mistake shows up in the first frames; checking every frame would cost a sync
+    // on some drivers.
+    if (_frame <= 2) {
+        GLenum e = glGetError();
+        if (e != GL_NO_ERROR) LogSink::Warning("Renderer: GL error " + std::to_string(e) + " in frame " + std::to_string(_frame));
+    }
 }
 
 }  // namespace engine

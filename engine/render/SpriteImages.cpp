@@ -224,9 +224,11 @@ SpriteAtlasImage BuildSpriteAtlas(int cellSize) {
             static_cast<float>(o.x + cellSize) / static_cast<float>(image.width),
             static_cast<float>(o.y + cellSize) / static_cast<float>(image.height)};
     }
+    // The white block fills only the middle of its cell: a full cell would bleed into the
+    // sprite above it in the smaller mipmap levels.
     glm::ivec2 w = cellOrigin(kCells - 1);
-    for (int y = 0; y < cellSize; ++y)
-        for (int x = 0; x < cellSize; ++x) {
+    for (int y = cellSize / 4; y < cellSize * 3 / 4; ++y)
+        for (int x = cellSize / 4; x < cellSize * 3 / 4; ++x) {
             std::size_t i = (static_cast<std::size_t>(w.y + y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(w.x + x)) * 4;
             image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = image.rgba[i + 3] = 255;
         }
