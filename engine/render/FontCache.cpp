@@ -49,13 +49,16 @@ FontCache::FontCache() = default;
 
 FontCache::~FontCache() {
     _atlases.clear();
-    if (TTF_WasInit()) TTF_Quit();
+    if (_startedTtf) TTF_Quit();
 }
 
 bool FontCache::Init(const std::string& regularPath, const std::string& boldPath, std::string& message) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        message = std::string("text disabled: SDL_ttf did not start: ") + TTF_GetError();
-        return false;
+    if (!_startedTtf) {
+        if (TTF_Init() != 0) {
+            message = std::string("text disabled: SDL_ttf did not start: ") + TTF_GetError();
+            return false;
+        }
+        _startedTtf = true;
     }
     for (const std::string& p : {regularPath, std::string(kDefaultRegular)})
         if (Readable(p)) {

@@ -75,6 +75,7 @@ private:
 
     std::string _regularPath, _boldPath;
     bool _synthesiseBold = false;
+    bool _startedTtf = false;  // this cache called TTF_Init, so it calls TTF_Quit
     std::unordered_map<int, std::unique_ptr<Atlas>> _atlases;  // key: size * 2 + weight
 };
 

@@ -22,10 +22,12 @@ RendererCreateResult Renderer::Create(Window& window, const RendererSettings& se
 bool Renderer::Init(const RendererSettings& settings, std::string& error) {
     _meshProgram = std::make_unique<GlProgram>();
     _skyProgram = std::make_unique<GlProgram>();
+    _upscaleProgram = std::make_unique<GlProgram>();
     _effectProgram = std::make_unique<GlProgram>();
     _uiProgram = std::make_unique<GlProgram>();
     if (!_meshProgram->Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
         !_skyProgram->Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+        !_upscaleProgram->Build("upscale", shaders::kSkyVertex, shaders::kUpscaleFragment, error) ||
         !_effectProgram->Build("effect", shaders::kEffectVertex, shaders::kEffectFragment, error) ||
         !_uiProgram->Build("ui", shaders::kUiVertex, shaders::kUiFragment, error))
         return false;
@@ -98,7 +100,7 @@ Renderer::~Renderer() {
     if (!_textures.empty()) glDeleteTextures(static_cast<GLsizei>(_textures.size()), _textures.data());
     if (_spriteTexture) glDeleteTextures(1, &_spriteTexture);
     if (_sceneFbo) glDeleteFramebuffers(1, &_sceneFbo);
-    if (_sceneColor) glDeleteRenderbuffers(1, &_sceneColor);
+    if (_sceneColor) glDeleteTextures(1, &_sceneColor);
     if (_sceneDepth) glDeleteRenderbuffers(1, &_sceneDepth);
 }
 
@@ -169,15 +171,19 @@ void Renderer::EnsureSceneTarget(int width, int height) {
     if (_sceneFbo && width == _sceneWidth && height == _sceneHeight) return;
     if (!_sceneFbo) {
         glGenFramebuffers(1, &_sceneFbo);
-        glGenRenderbuffers(1, &_sceneColor);
+        glGenTextures(1, &_sceneColor);
         glGenRenderbuffers(1, &_sceneDepth);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, _sceneColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindTexture(GL_TEXTURE_2D, _sceneColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, _sceneDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _sceneColor);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _sceneColor, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _sceneDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         LogSink::Warning("Renderer: the scaled scene target is incomplete; drawing at full resolution");
@@ -233,13 +239,20 @@ void Renderer::EndFrame() {
     DrawEffects(false);
     DrawEffects(true);
 
-    if (_useSceneTarget) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, drawW, drawH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
     glViewport(0, 0, drawW, drawH);
+    if (_useSceneTarget) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        _upscaleProgram->Use();
+        glUniform1i(_upscaleProgram->Uniform("uTexture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _sceneColor);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++_stats.drawCalls;
+    }
     DrawUi();
     glBindVertexArray(0);
     // A state mistake shows up in the first frames; checking every frame would cost a sync

@@ -171,7 +171,7 @@ private:
     std::uint64_t _frame = 0;
     bool _inFrame = false;
 
-    std::unique_ptr<GlProgram> _meshProgram, _skyProgram, _effectProgram, _uiProgram;
+    std::unique_ptr<GlProgram> _meshProgram, _skyProgram, _upscaleProgram, _effectProgram, _uiProgram;
     std::vector<GpuMesh> _meshes;
     std::vector<Batch> _batches;
     std::vector<int> _batchOf;  // mesh * kMaterialVariantCount + flags -> batch index, or -1
@@ -198,7 +198,7 @@ private:
     std::vector<unsigned> _textures;  // made by CreateTexture
 
     unsigned _emptyVao = 0;  // the sky's attribute-less draw
-    unsigned _sceneFbo = 0, _sceneColor = 0, _sceneDepth = 0;
+    unsigned _sceneFbo = 0, _sceneColor = 0, _sceneDepth = 0;  // colour is a texture, depth a renderbuffer
     int _sceneWidth = 0, _sceneHeight = 0;
     bool _useSceneTarget = false;
 };

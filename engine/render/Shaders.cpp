@@ -101,6 +101,17 @@ void main() {
 }
 )";
 
+// Stretches the scene, drawn at the reduced render scale, over the window. A draw rather
+// than a framebuffer blit, because a blit cannot scale into a multisampled window.
+const char* const kUpscaleFragment = R"(
+in vec2 vNdc;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uTexture, vNdc * 0.5 + 0.5).rgb, 1.0);
+}
+)";
+
 const char* const kEffectVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;

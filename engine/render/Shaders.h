@@ -8,6 +8,7 @@ extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kUpscaleFragment;  // with kSkyVertex
 extern const char* const kEffectVertex;
 extern const char* const kEffectFragment;
 extern const char* const kUiVertex;

@@ -1,5 +1,5 @@
 // Draws every renderer feature in one scene and saves a screenshot:
-//   chef-render-smoke [out.png] [renderScale]
+//   chef-render-smoke [out.png] [renderScale] [msaaSamples]
 // Without a display: SDL_VIDEODRIVER=offscreen chef-render-smoke out.png
 
 #include "engine/core/LogSink.h"
@@ -143,9 +143,10 @@ void DrawUi(Renderer& r, float time) {
 int main(int argc, char** argv) {
     std::string out = argc > 1 ? argv[1] : "chef-render-smoke.png";
     float scale = argc > 2 ? std::strtof(argv[2], nullptr) : 1.0f;
+    int msaa = argc > 3 ? std::atoi(argv[3]) : 0;
 
     WindowCreateResult created = Window::Create({.title = "chef-render-smoke", .width = 1280, .height = 720, .vsync = false,
-                                                 .renderScale = scale});
+                                                 .renderScale = scale, .msaaSamples = msaa});
     if (!created) {
         std::fprintf(stderr, "chef-render-smoke: %s\n", created.error.c_str());
         return 1;
