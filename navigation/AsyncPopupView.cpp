@@ -1,0 +1,121 @@
+#include "navigation/AsyncPopupView.h"
+
+#include <chrono>
+
+#include "navigation/Nav.h"
+#include "navigation/NavScheduling.h"
+
+namespace tavlo {
+
+namespace {
+constexpr const char* kDeclaringClass = "AsyncPopupView";
+}  // namespace
+
+bool AsyncPopupView::OpenPopup(std::shared_ptr<tavlo::PopupParams> params) {
+    _contentInitialized = false;
+    _popupOpened = false;
+    auto asyncParams = std::dynamic_pointer_cast<AsyncPopupParams>(params);
+    PopupParams = asyncParams ? asyncParams : std::make_shared<AsyncPopupParams>(*params, -1);
+    Initialize(PopupParams);
+    if (!CheckRequiredConditions(asyncParams)) {
+        Close();
+        return false;
+    }
+    if (PopupParams->ShowLoadingOverlay) {
+        if (OverlayManager* overlays = Nav::Overlay())
+            overlays->Open(std::make_shared<OverlayParams>(PopupParams->LoadingOverlayContentType, false, false, false));
+    }
+    _toBeClosedAt = PopupParams->WaitTimeInSeconds == -1
+                        ? UtcTime::max()
+                        : NavUtcNow() + std::chrono::seconds(PopupParams->WaitTimeInSeconds);
+
+    engine::Routine timer = WaitTimer().Named(kDeclaringClass, "WaitTimer");
+    _waitTimerCoroutine = navdetail::KeyOf(timer.DeclaringClass(), timer.Name());
+    navdetail::StartCoroutine(std::move(timer), false);
+
+    engine::Routine content = InitializeContent();
+    if (content.DeclaringClass().empty()) content = std::move(content).Named(kDeclaringClass, "InitializeContent");
+    _contentInitializationCoroutine = navdetail::KeyOf(content.DeclaringClass(), content.Name());
+    navdetail::StartCoroutine(std::move(content), false, [self = engine::Ref<AsyncPopupView>(this)](bool isStopped) {
+        if (AsyncPopupView* view = self.Get()) view->OnContentInitialized(isStopped);
+    });
+    return true;
+}
+
+engine::Routine AsyncPopupView::InitializeContent() { co_await engine::NextFrame{}; }
+
+engine::Routine AsyncPopupView::WaitTimer() {
+    for (;;) {
+        if (NavUtcNow() > _toBeClosedAt) {
+            _log.Info("Waiting timer has finished. Closing popup!");
+            ClosePopup();
+            co_return;
+        }
+        co_await engine::WaitForSecondsRealtime{0.1};
+    }
+}
+
+void AsyncPopupView::OnContentInitialized(bool isStopped) {
+    if (isStopped) return;
+    if (navdetail::IsCoroutineRunning(_waitTimerCoroutine)) navdetail::StopCoroutine(_waitTimerCoroutine);
+    _contentInitialized = true;
+    OverlayManager* overlays = Nav::Overlay();
+    if (!PopupParams->ShowLoadingOverlay || !overlays || !overlays->ActiveView()) {
+        OnLoadingOverlayClosed(PopupParams->LoadingOverlayContentType);
+        return;
+    }
+    UnsubscribeOverlay();
+    _overlaySource.Reset(overlays);
+    _overlayClosedHandle =
+        overlays->Closed.Subscribe([this](const std::string& contentType) { OnLoadingOverlayClosed(contentType); });
+    overlays->Close();
+}
+
+void AsyncPopupView::OnLoadingOverlayClosed(const std::string& contentType) {
+    if (!PopupParams || contentType != PopupParams->LoadingOverlayContentType) return;
+    UnsubscribeOverlay();
+    if (!_contentInitialized) return;
+    Open(std::static_pointer_cast<tavlo::PopupParams>(PopupParams));
+    SetCloseButtonVisibility(false);
+    OpeningAnimation();
+}
+
+void AsyncPopupView::OnOpened() {
+    PopupView::OnOpened();
+    _popupOpened = true;
+}
+
+void AsyncPopupView::CloseButtonClicked() {
+    if (_popupOpened) PopupView::CloseButtonClicked();
+}
+
+void AsyncPopupView::ClosePopup() {
+    if (!_contentInitialized) {
+        StopRoutines();
+        // Only the cover this popup put up: an unrelated overlay stays.
+        OverlayManager* overlays = Nav::Overlay();
+        if (overlays && PopupParams && PopupParams->ShowLoadingOverlay &&
+            overlays->CompareActiveContentType(PopupParams->LoadingOverlayContentType))
+            overlays->Close();
+    }
+    Close();
+    _contentInitialized = false;
+}
+
+void AsyncPopupView::StopRoutines() {
+    for (const std::string* key : {&_waitTimerCoroutine, &_contentInitializationCoroutine})
+        if (!key->empty() && navdetail::IsCoroutineRunning(*key)) navdetail::StopCoroutine(*key);
+}
+
+void AsyncPopupView::UnsubscribeOverlay() {
+    if (OverlayManager* overlays = _overlaySource.Get()) overlays->Closed.Unsubscribe(_overlayClosedHandle);
+    _overlayClosedHandle = {};
+    _overlaySource.Reset();
+}
+
+void AsyncPopupView::OnDestroy() {
+    UnsubscribeOverlay();
+    StopRoutines();
+}
+
+}  // namespace tavlo
