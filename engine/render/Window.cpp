@@ -62,6 +62,16 @@ WindowCreateResult Window::Create(const WindowSettings& settings) {
 
     std::unique_ptr<Window> w(new Window());
     w->_driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    bool offscreenAsked = settings.videoDriver == "offscreen" ||
+                          (settings.videoDriver.empty() && EnvSet("SDL_VIDEODRIVER") &&
+                           std::string(std::getenv("SDL_VIDEODRIVER")) == "offscreen");
+    if (w->_driver == "offscreen" && !offscreenAsked) {
+        // SDL fell back to it because the display named in the environment did not open.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        const char* display = std::getenv("DISPLAY");
+        return {nullptr, std::string("cannot open a window: the display ") + (display ? display : "") +
+                             " did not open. Run with --headless, or set SDL_VIDEODRIVER=offscreen."};
+    }
     if (w->_driver == "dummy") {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return {nullptr, "cannot open a window: SDL's dummy video driver has no OpenGL; use SDL_VIDEODRIVER=offscreen"};
