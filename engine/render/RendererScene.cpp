@@ -109,7 +109,7 @@ void Renderer::AddEffectGeometry(std::vector<EffectCommand>& list, std::uint32_t
             quad(v, v + 1, v + 3, v + 2);
         }
     } else {
-        for (std::uint32_t i = 0; i + 3 < static_cast<std::uint32_t>(vertexCount) + 0; i += 4) {
+        for (std::uint32_t i = 0; i + 3 < static_cast<std::uint32_t>(vertexCount); i += 4) {
             std::uint32_t v = firstVertex + i;
             quad(v, v + 1, v + 2, v + 3);
         }

@@ -148,10 +148,8 @@ void UiBatch::FillArc(const Vector2& centre, float outerRadius, float innerRadiu
     float outerIn = std::max(outerRadius - kFeather, innerRadius);
     float innerOut = std::min(innerRadius + kFeather, outerIn);
     std::uint32_t stride = pie ? 2 : 4;
+    std::uint32_t centreIndex = pie ? Add(centre, _whiteUv, solid) : 0;
     std::uint32_t first = static_cast<std::uint32_t>(_vertices.size());
-    std::uint32_t centreIndex = 0;
-    if (pie) centreIndex = Add(centre, _whiteUv, solid);
-    first = static_cast<std::uint32_t>(_vertices.size());
     for (int s = 0; s <= seg; ++s) {
         float a = (startDegrees + sweep * static_cast<float>(s) / static_cast<float>(seg)) * kPi / 180.0f;
         Vector2 n{std::sin(a), -std::cos(a)};
