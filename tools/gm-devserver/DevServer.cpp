@@ -185,11 +185,14 @@ bool DevServer::Sleep(double seconds) {
 
 void DevServer::Route() {
     _server->set_keep_alive_timeout(5);
-    _server->Get(R"(/__admin/.*)", [this](const httplib::Request& req, httplib::Response& res) { HandleAdmin(req, res); });
-    _server->Post(R"(/__admin/.*)",
-                  [this](const httplib::Request& req, httplib::Response& res) { HandleAdmin(req, res); });
-    // Read the body through a content reader: the library's own form parsing refuses form
-    // bodies over 8 KB, and pending reports can be larger than that.
+    // Answers go out in more than one write; without this, Nagle's algorithm and delayed
+    // acknowledgements add tens of milliseconds to every exchange.
+    _server->set_tcp_nodelay(true);
+    _server->Get(R"(/__admin/.*)",
+                 [this](const httplib::Request& req, httplib::Response& res) { HandleAdmin(req, req.body, res); });
+    // Every POST reads its body through a content reader: the library's own form parsing
+    // refuses form bodies over 8 KB, and pending reports can be larger than that. (Content
+    // reader routes are matched before plain ones, so admin POSTs arrive here too.)
     _server->Post(R"(.*)", [this](const httplib::Request& req, httplib::Response& res,
                                   const httplib::ContentReader& content) {
         std::string body;
@@ -202,7 +205,11 @@ void DevServer::Route() {
             SendJson(res, a.status, a.body);
             return;
         }
-        HandleGm(req, body, res);
+        if (req.path.rfind(kAdminPrefix, 0) == 0) {
+            HandleAdmin(req, body, res);
+        } else {
+            HandleGm(req, body, res);
+        }
     });
     _server->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
         std::string what = "internal error";
@@ -263,17 +270,17 @@ void DevServer::HandleGm(const httplib::Request& req, const std::string& body, h
     SendJson(res, answer.status, answer.body);
 }
 
-void DevServer::HandleAdmin(const httplib::Request& req, httplib::Response& res) {
+void DevServer::HandleAdmin(const httplib::Request& req, const std::string& body, httplib::Response& res) {
     const std::string what = req.path.substr(std::string(kAdminPrefix).size());
     const bool post = req.method == "POST";
     try {
         if (what == "faults" && post) {
-            SetFaults(ParseFaults(json::parse(req.body)));
+            SetFaults(ParseFaults(json::parse(body)));
             SendJson(res, 200, {{"faults", ToJson(Faults())}});
         } else if (what == "faults") {
             SendJson(res, 200, {{"faults", ToJson(Faults())}});
         } else if (what == "config" && post) {
-            UpdateConfig(json::parse(req.body));
+            UpdateConfig(json::parse(body));
             SendJson(res, 200, {{"config", ToJson(Config())}});
         } else if (what == "config") {
             SendJson(res, 200, {{"config", ToJson(Config())}});

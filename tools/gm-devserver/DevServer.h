@@ -65,7 +65,7 @@ public:
 private:
     void Route();
     void HandleGm(const httplib::Request& req, const std::string& body, httplib::Response& res);
-    void HandleAdmin(const httplib::Request& req, httplib::Response& res);
+    void HandleAdmin(const httplib::Request& req, const std::string& body, httplib::Response& res);
     // Takes the fault for this endpoint, counting it down.
     std::optional<Fault> TakeFault(const std::string& endpoint);
     // Waits up to `seconds`; false when the server is stopping.

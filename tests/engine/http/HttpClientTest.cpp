@@ -36,6 +36,7 @@ struct Seen {
 class LoopbackServer {
 public:
     explicit LoopbackServer(std::unique_ptr<httplib::Server> server) : _server(std::move(server)) {
+        _server->set_tcp_nodelay(true);
         _server->Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
             {
                 std::lock_guard lock(_mutex);
