@@ -127,7 +127,8 @@ private:
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
     for (GameObject* o : _objects) {
-        if (o->IsPendingDestroy()) continue;
+        // Slots of objects destroyed in this pass stay null until the pass ends.
+        if (!o || o->IsPendingDestroy()) continue;
         if (!includeInactive && !o->ActiveInHierarchy()) continue;
         for (auto& c : o->Components()) {
             T* t = dynamic_cast<T*>(c.get());
@@ -140,7 +141,7 @@ T* World::FindObjectOfType(bool includeInactive) const {
 template <class T>
 void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
     for (GameObject* o : _objects) {
-        if (o->IsPendingDestroy()) continue;
+        if (!o || o->IsPendingDestroy()) continue;
         if (!includeInactive && !o->ActiveInHierarchy()) continue;
         for (auto& c : o->Components())
             if (T* t = dynamic_cast<T*>(c.get()); t && (includeInactive || c->Enabled())) out.push_back(t);
