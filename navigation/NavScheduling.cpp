@@ -23,10 +23,11 @@ public:
     std::map<std::string, Entry> registry;
     std::uint64_t nextGeneration = 0;
 
-    static NavRoutineHost* Instance() {
+    static NavRoutineHost* Instance(bool create = true) {
         auto* world = engine::World::Current();
         if (!world) return nullptr;
         if (auto* host = world->FindObjectOfType<NavRoutineHost>(true)) return host;
+        if (!create) return nullptr;
         auto* object = engine::GameObject::Create("_NavRoutines");
         object->DontDestroyOnLoad();
         return object->AddComponent<NavRoutineHost>();
@@ -71,7 +72,7 @@ void StartCoroutine(engine::Routine routine, bool overrideIfExists, std::functio
 }
 
 void StopCoroutine(const std::string& key) {
-    auto* host = NavRoutineHost::Instance();
+    auto* host = NavRoutineHost::Instance(false);
     if (!host) return;
     auto it = host->registry.find(key);
     if (it == host->registry.end()) return;
@@ -82,7 +83,7 @@ void StopCoroutine(const std::string& key) {
 }
 
 bool IsCoroutineRunning(const std::string& key) {
-    auto* host = NavRoutineHost::Instance();
+    auto* host = NavRoutineHost::Instance(false);
     return host && host->registry.count(key) > 0;
 }
 
