@@ -8,8 +8,6 @@ namespace engine {
 namespace {
 
 constexpr float kArrivalTolerance = 1e-3f;  // world units
-// Steps without meeting an obstacle before an agent forgets which side it was walking around.
-constexpr int kDetourMemorySteps = 10;
 
 Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDelta) {
     const Vector2 d = target - current;
@@ -107,12 +105,25 @@ void PathAgent::Step(float dt, PhysicsWorld& physics) {
     const Vector2 toGoal = Flat(_destination) - p;
     const float dist = glm::length(toGoal);
     const float room = std::max(0.0f, dist - _stoppingDistance);
+    const int layer = GetGameObject().Layer();
+    const float yMin = pos.y + kClimbHeight;
+    const float yMax = pos.y + _height;
+
+    Vector2 heading = dist > 1e-6f ? toGoal / dist : Vector2{0, 0};
+    if (_detourSide != 0 && room > 0) {
+        // Walking around an obstacle: keep to its surface until the straight way is open.
+        const MoveResult probe = physics.MoveCircle(p, heading * (_radius * 0.5f), _radius, yMin, yMax, layer);
+        if (probe.blocked)
+            heading = Vector2{-probe.normal.y, probe.normal.x} * static_cast<float>(_detourSide);
+        else
+            _detourSide = 0;
+    }
     Vector2 desired{0, 0};
     if (room > kArrivalTolerance * 0.1f) {
         float speed = _speed;
         // The speed from which the acceleration can still stop within the room left.
         if (_autoBraking && _acceleration > 0) speed = std::min(speed, std::sqrt(2.0f * _acceleration * room));
-        desired = toGoal * (speed / dist);
+        desired = heading * speed;
     }
     Vector2 velocity = _acceleration > 0 ? MoveTowards(Flat(_velocity), desired, _acceleration * dt) : desired;
     Vector2 step = velocity * dt;
@@ -124,14 +135,11 @@ void PathAgent::Step(float dt, PhysicsWorld& physics) {
     }
     step = glm::normalize(step) * wanted;
 
-    const int layer = GetGameObject().Layer();
-    const float yMin = pos.y + kClimbHeight;
-    const float yMax = pos.y + _height;
     MoveResult moved = physics.MoveCircle(p, step, _radius, yMin, yMax, layer);
     const float achieved = glm::length(moved.position - p);
     if (moved.blocked && achieved < 0.5f * wanted) {
-        // Met an obstacle nearly head on: sliding alone would stall, so walk along
-        // its surface, keeping to one side until the way is clear again.
+        // Met an obstacle nearly head on, where sliding alone stalls: pick a side
+        // (toward the destination, else a fixed one per agent) and walk along the surface.
         const Vector2 tangent{-moved.normal.y, moved.normal.x};
         if (_detourSide == 0) {
             const float side = glm::dot(tangent, toGoal);
@@ -142,9 +150,6 @@ void PathAgent::Step(float dt, PhysicsWorld& physics) {
         }
         moved = physics.MoveCircle(moved.position, tangent * (static_cast<float>(_detourSide) * (wanted - achieved)),
                                    _radius, yMin, yMax, layer);
-        _freeSteps = 0;
-    } else if (_detourSide != 0 && ++_freeSteps > kDetourMemorySteps) {
-        _detourSide = 0;
     }
 
     const Vector2 motion = moved.position - p;

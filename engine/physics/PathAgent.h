@@ -103,9 +103,8 @@ private:
     bool _hasPath = false;
     float _remainingDistance = 0.0f;
     Vector3 _velocity{0, 0, 0};
-    // Side (+1 / -1) taken around an obstacle met head on; 0 when free.
+    // Side (+1 / -1) taken around an obstacle met head on; 0 when the way is open.
     int _detourSide = 0;
-    int _freeSteps = 0;
 };
 
 }  // namespace engine

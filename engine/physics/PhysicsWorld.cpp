@@ -38,6 +38,14 @@ Vector2 PartingDirection(std::uint32_t a, std::uint32_t b) {
 
 }  // namespace
 
+// Removes the part of an agent's velocity that runs along `direction` (unit, ground plane).
+void PhysicsWorld::DampToward(PathAgent& agent, Vector2 direction) {
+    const float along = agent._velocity.x * direction.x + agent._velocity.z * direction.y;
+    if (along <= 0) return;
+    agent._velocity.x -= direction.x * along;
+    agent._velocity.z -= direction.y * along;
+}
+
 PhysicsWorld::PhysicsWorld(World& world, const PhysicsSettings& settings)
     : _world(world),
       _cellSize(settings.cellSize > 0 ? settings.cellSize : 2.0f),
@@ -401,6 +409,10 @@ void PhysicsWorld::Separate() {
             const Vector2 share = dir * ((reach - dist) * k * 0.5f);
             a.push -= share;
             b.push += share;
+            // Bumping into each other costs them the speed they had toward each other,
+            // so a crowd pressing on a target packs loosely instead of squeezing together.
+            DampToward(*a.agent, dir);
+            DampToward(*b.agent, -dir);
             pushed = true;
         });
     }
@@ -434,6 +446,7 @@ void PhysicsWorld::Separate() {
             } else {
                 b.push += dir * amount;
             }
+            DampToward(*b.agent, -dir);
             pushed = true;
         });
         if (moverPush != Vector2{0, 0}) mover->Slide(*this, moverPush);

@@ -160,6 +160,7 @@ private:
     void Send(Collider& self, std::uint32_t selfSlot, const Ref<Collider>& selfRef, Collider& other,
               std::uint32_t otherSlot, const Ref<Collider>& otherRef, bool enter);
     void RefileAgent(AgentRecord& record, std::uint32_t slot);
+    static void DampToward(PathAgent& agent, Vector2 direction);
     std::uint32_t NextStamp();
     bool Collides(int layerA, int layerB) const { return (_collides[layerA] >> layerB) & 1u; }
     bool Separating(int layer) const { return (_separatingLayers >> layer) & 1u; }
