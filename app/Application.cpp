@@ -1,19 +1,46 @@
 #include "app/Application.h"
 
+#include <SDL2/SDL.h>
+
 #include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <thread>
 
+#include "app/SceneBuilders.h"
+#include "app/SceneRenderSystem.h"
 #include "engine/core/LogSink.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/input/SdlInput.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "foundation/TavLog.h"
 
 namespace chef {
 
+using namespace engine;
+
 Application::Application(AppOptions options) : _options(std::move(options)) {}
 Application::~Application() = default;
+
+namespace {
+
+// Relays the window's lifecycle to the scene the way a phone relays app switches.
+void RelayWindowEvent(World& world, const SDL_Event& e) {
+    if (e.type != SDL_WINDOWEVENT) return;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: world.SendApplicationFocus(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: world.SendApplicationFocus(true); break;
+        case SDL_WINDOWEVENT_MINIMIZED: world.SendApplicationPause(true); break;
+        case SDL_WINDOWEVENT_RESTORED: world.SendApplicationPause(false); break;
+        default: break;
+    }
+}
+
+}  // namespace
 
 int Application::Run() {
     namespace fs = std::filesystem;
@@ -23,31 +50,125 @@ int Application::Run() {
         std::cerr << "chef-arena: cannot create the data folder " << _options.dataDir << ": " << ec.message() << "\n";
         return 1;
     }
-    if (!_options.logFile.empty() && !engine::LogSink::SetLogFile(_options.logFile)) {
+    if (!_options.logFile.empty() && !LogSink::SetLogFile(_options.logFile)) {
         std::cerr << "chef-arena: cannot open the log file " << _options.logFile << "\n";
         return 1;
     }
     tavlo::TavLog::IsDebugModeOn = _options.debugLog;
+    if (!_options.debugLog) LogSink::SetStderrMinimum(LogChannel::Warning);
     const unsigned long long seed =
         _options.seed ? *_options.seed
                       : static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    engine::Random::InitState(seed);
+    Random::InitState(seed);
+    const auto processStart = std::chrono::steady_clock::now();
 
-    engine::World world;  // virtual clock: headless runs pace it themselves
+    // A screenshot needs a window (an offscreen one will do) but not real time: such runs
+    // go on the virtual clock at full speed and draw only the frame they save.
+    const bool wantScreenshot = !_options.screenshot.empty();
+    const bool wantWindow = !_options.headless || wantScreenshot;
+    const bool virtualClock = _options.headless || wantScreenshot;
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    if (wantWindow) {
+        auto created = Window::Create(WindowSettings{.width = _options.width,
+                                                     .height = _options.height,
+                                                     .fullscreen = _options.fullscreen,
+                                                     .vsync = !virtualClock,
+                                                     .targetFrameRate = 0});
+        if (!created) {
+            std::cerr << "chef-arena: cannot open a window: " << created.error
+                      << "\nRun with --headless to play without a display, or set SDL_VIDEODRIVER=offscreen "
+                         "to render screenshots without one.\n";
+            return 1;
+        }
+        window = std::move(created.window);
+        auto r = Renderer::Create(*window);
+        if (!r) {
+            std::cerr << "chef-arena: cannot start the renderer: " << r.error << "\n";
+            return 1;
+        }
+        renderer = std::move(r.renderer);
+        SdlInput::Init();
+        SdlInput::SetWindow(window->Handle());
+        Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
+    } else {
+        Screen::SetSize(_options.width, _options.height);
+    }
+
+    WallClock wallClock;
+    World world(virtualClock ? nullptr : &wallClock);
+    InputSystem inputSystem;
+    world.AddSystem(&inputSystem);
+    std::unique_ptr<SceneRenderSystem> renderSystem;
+    if (renderer) {
+        renderSystem = std::make_unique<SceneRenderSystem>(*window, *renderer);
+        renderSystem->SetEnabled(!wantScreenshot);
+        world.AddSystem(renderSystem.get());
+    }
+
+    SceneContext context{.options = _options, .world = world, .window = window.get(), .renderer = renderer.get()};
+    auto scene = BuildScene(context);
+    if (!scene) return 1;
+    if (renderSystem) renderSystem->SetOverlay(scene->Overlay());
+
     const double frame = 1.0 / 60.0;
     auto wallStart = std::chrono::steady_clock::now();
     double virtualElapsed = 0;
+    bool screenshotSaved = false;
+    bool firstFrame = true;
+    int exitCode = 0;
     while (!world.QuitRequested()) {
-        world.StepFrame(frame);
-        virtualElapsed += frame;
+        if (window) {
+            SdlInput::PumpEvents([&](const SDL_Event& e) {
+                window->HandleEvent(e);
+                RelayWindowEvent(world, e);
+            });
+            Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
+            if (window->CloseRequested()) break;
+        }
+        const bool screenshotDue = wantScreenshot && !screenshotSaved && virtualElapsed + frame >= _options.screenshotAt;
+        if (renderSystem && wantScreenshot) renderSystem->SetEnabled(screenshotDue);
+
+        if (virtualClock) {
+            world.StepFrame(frame);
+            virtualElapsed += frame;
+        } else {
+            world.Frame();
+            virtualElapsed = Time::UnscaledTime();
+        }
+        if (firstFrame) {
+            firstFrame = false;
+            scene->SetStartupMs(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count());
+        }
+
+        if (renderSystem && renderSystem->FrameReady()) {
+            if (screenshotDue) {
+                if (!renderer->SaveScreenshot(_options.screenshot)) {
+                    std::cerr << "chef-arena: cannot write the screenshot " << _options.screenshot << "\n";
+                    exitCode = 1;
+                }
+                screenshotSaved = true;
+            }
+            window->Present();
+            renderSystem->MarkPresented();
+            if (screenshotSaved) break;
+        }
+        if (scene->Finished()) break;
         if (_options.timeLimit > 0 && virtualElapsed >= _options.timeLimit) break;
-        if (!_options.speedMax) {
+        if (virtualClock && !_options.speedMax && !wantScreenshot) {
             auto due = wallStart + std::chrono::duration<double>(virtualElapsed / _options.speed);
             std::this_thread::sleep_until(due);
         }
     }
     world.SendApplicationQuit();
-    return 0;
+    if (!_options.report.empty() && !scene->WriteReport(_options.report, seed)) {
+        std::cerr << "chef-arena: cannot write the report " << _options.report << "\n";
+        exitCode = 1;
+    }
+    scene.reset();
+    if (window) SdlInput::Shutdown();
+    return exitCode;
 }
 
 }  // namespace chef

@@ -21,7 +21,9 @@ World::World(Clock* clock) {
 }
 
 World::~World() {
-    // Tear the scene down with its callbacks, children before parents.
+    // Systems may already be gone (they usually live beside the World): tear-down does
+    // not call them. The scene goes with its callbacks, children before parents.
+    _systems.clear();
     std::vector<Transform*> roots = _roots;
     for (Transform* r : roots) DestroyNow(&r->GetGameObject());
     _routines.StopAll();

@@ -20,6 +20,7 @@ class CameraComponent;
 class ParticleEmitter;
 class TrailComponent;
 class WorldText;
+class BlobShadow;
 
 // Lists of the enabled drawables, kept up to date by the components themselves.
 class GraphicsScene {
@@ -28,6 +29,7 @@ public:
     static const std::vector<ParticleEmitter*>& Emitters() { return _emitters; }
     static const std::vector<TrailComponent*>& Trails() { return _trails; }
     static const std::vector<WorldText*>& Texts() { return _texts; }
+    static const std::vector<BlobShadow*>& Shadows() { return _shadows; }
 
     static void SetSky(const SkyGradient& sky) { _sky = sky; }
     static const SkyGradient& Sky() { return _sky; }
@@ -54,6 +56,8 @@ private:
     friend class ParticleEmitter;
     friend class TrailComponent;
     friend class WorldText;
+    friend class BlobShadow;
+    static inline std::vector<BlobShadow*> _shadows;
     static inline std::vector<MeshRenderer*> _meshes;
     static inline std::vector<ParticleEmitter*> _emitters;
     static inline std::vector<TrailComponent*> _trails;
@@ -146,6 +150,21 @@ public:
 
     void OnEnable() override { GraphicsScene::Add(GraphicsScene::_texts, this, _sceneIndex); }
     void OnDisable() override { GraphicsScene::Remove(GraphicsScene::_texts, _sceneIndex); }
+
+private:
+    friend class GraphicsScene;
+    int _sceneIndex = -1;
+};
+
+// A soft dark disc on the ground under the object (characters, pickups).
+class BlobShadow : public Component {
+public:
+    explicit BlobShadow(float radius = 0.6f, float opacity = 0.35f) : Radius(radius), Opacity(opacity) {}
+    float Radius;
+    float Opacity;
+
+    void OnEnable() override { GraphicsScene::Add(GraphicsScene::_shadows, this, _sceneIndex); }
+    void OnDisable() override { GraphicsScene::Remove(GraphicsScene::_shadows, _sceneIndex); }
 
 private:
     friend class GraphicsScene;
