@@ -77,9 +77,7 @@ int Application::Run() {
                                                      .vsync = !virtualClock,
                                                      .targetFrameRate = 0});
         if (!created) {
-            std::cerr << "chef-arena: cannot open a window: " << created.error
-                      << "\nRun with --headless to play without a display, or set SDL_VIDEODRIVER=offscreen "
-                         "to render screenshots without one.\n";
+            std::cerr << "chef-arena: " << created.error << "\n";
             return 1;
         }
         window = std::move(created.window);
