@@ -8,6 +8,7 @@
 //   WaitForFixedUpdate{}         after the next fixed step's physics
 //   another Routine              started at once; resumes the caller when it ends
 //   a CustomYieldInstruction     polled once per frame (HTTP responses, timed waits)
+//   stepper.CurrentWait()        the wait a routine stepped by a RoutineStepper is in
 // A routine is hosted by a component (stops with it) or by nobody (runs until done
 // or stopped by handle). Routines carry two names, the declaring class and the
 // routine's own, which keyed controllers turn into keys.
@@ -55,6 +56,13 @@ enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, RealSeconds, Unti
 
 struct RoutineTask;
 struct RoutineChildAwaiter;
+class RoutineStepper;
+
+// `co_await stepper.CurrentWait()`: waits for the wait that a stepped routine is in
+// (see RoutineStepper.h).
+struct ForwardedWait {
+    RoutineStepper* stepper = nullptr;
+};
 
 class [[nodiscard]] Routine {
 public:
@@ -101,6 +109,7 @@ public:
         }
 
         RoutineChildAwaiter await_transform(Routine&& child);
+        std::suspend_always await_transform(ForwardedWait w);
 
     private:
         void MarkSuspended(WaitKind kind);
