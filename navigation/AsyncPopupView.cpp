@@ -2,8 +2,8 @@
 
 #include <chrono>
 
+#include "foundation/CoroutineController.h"
 #include "navigation/Nav.h"
-#include "navigation/NavScheduling.h"
 
 namespace tavlo {
 
@@ -30,13 +30,13 @@ bool AsyncPopupView::OpenPopup(std::shared_ptr<tavlo::PopupParams> params) {
                         : NavUtcNow() + std::chrono::seconds(PopupParams->WaitTimeInSeconds);
 
     engine::Routine timer = WaitTimer().Named(kDeclaringClass, "WaitTimer");
-    _waitTimerCoroutine = navdetail::KeyOf(timer.DeclaringClass(), timer.Name());
-    navdetail::StartCoroutine(std::move(timer), false);
+    _waitTimerCoroutine = CoroutineController::GenerateKey(timer);
+    CoroutineController::StartCoroutine(std::move(timer), false);
 
     engine::Routine content = InitializeContent();
     if (content.DeclaringClass().empty()) content = std::move(content).Named(kDeclaringClass, "InitializeContent");
-    _contentInitializationCoroutine = navdetail::KeyOf(content.DeclaringClass(), content.Name());
-    navdetail::StartCoroutine(std::move(content), false, [self = engine::Ref<AsyncPopupView>(this)](bool isStopped) {
+    _contentInitializationCoroutine = CoroutineController::GenerateKey(content);
+    CoroutineController::StartCoroutine(std::move(content), false, [self = engine::Ref<AsyncPopupView>(this)](bool isStopped) {
         if (AsyncPopupView* view = self.Get()) view->OnContentInitialized(isStopped);
     });
     return true;
@@ -57,7 +57,8 @@ engine::Routine AsyncPopupView::WaitTimer() {
 
 void AsyncPopupView::OnContentInitialized(bool isStopped) {
     if (isStopped) return;
-    if (navdetail::IsCoroutineRunning(_waitTimerCoroutine)) navdetail::StopCoroutine(_waitTimerCoroutine);
+    if (CoroutineController::IsCoroutineRunning(_waitTimerCoroutine))
+        CoroutineController::StopCoroutine(_waitTimerCoroutine);
     _contentInitialized = true;
     OverlayManager* overlays = Nav::Overlay();
     if (!PopupParams->ShowLoadingOverlay || !overlays || !overlays->ActiveView()) {
@@ -104,7 +105,7 @@ void AsyncPopupView::ClosePopup() {
 
 void AsyncPopupView::StopRoutines() {
     for (const std::string* key : {&_waitTimerCoroutine, &_contentInitializationCoroutine})
-        if (!key->empty() && navdetail::IsCoroutineRunning(*key)) navdetail::StopCoroutine(*key);
+        if (!key->empty() && CoroutineController::IsCoroutineRunning(*key)) CoroutineController::StopCoroutine(*key);
 }
 
 void AsyncPopupView::UnsubscribeOverlay() {

@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-#include "navigation/NavScheduling.h"
+#include "foundation/CoroutineController.h"
 
 namespace tavlo {
 
@@ -129,7 +129,7 @@ void ContentManagerBase::OnPreviousContentClosed() {
         Closed.Unsubscribe(_previousClosedHandles.front());
         _previousClosedHandles.erase(_previousClosedHandles.begin());
     }
-    navdetail::DoAfterFixedUpdate([self = engine::Ref<ContentManagerBase>(this)] {
+    CoroutineController::DoAfterFixedUpdate([self = engine::Ref<ContentManagerBase>(this)] {
         ContentManagerBase* manager = self.Get();
         if (!manager || !manager->_doAfterCloseAction) return;
         // Cleared before the call, so an action that closes again can store its own follow-up.

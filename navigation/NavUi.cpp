@@ -4,13 +4,10 @@
 
 #include "engine/tween/Tweens.h"
 
-#if __has_include("engine/ui/Button.h")
-#define NAV_HAS_UI 1
+#if NAV_HAS_UI
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#else
-#define NAV_HAS_UI 0
+#include "engine/ui/Graphic.h"
 #endif
 
 namespace tavlo::navui {
@@ -24,9 +21,28 @@ void TweenScale(engine::Component& owner, float to, float seconds, ScaleEase eas
 }
 
 #if NAV_HAS_UI
-#error "wire the UI widgets"
+
+int CanvasSortingOrder(const engine::GameObject& object) {
+    const engine::Canvas* canvas = object.GetComponent<engine::Canvas>();
+    return canvas ? canvas->SortingOrder() : 0;
+}
+
+engine::Ref<engine::Button> ButtonRef(engine::Button* button) { return engine::Ref<engine::Button>(button); }
+
+engine::GameObject& ButtonObject(engine::Button& button) { return button.GetGameObject(); }
+
+std::uint64_t AddClickListener(engine::Button& button, std::function<void()> listener) {
+    return button.OnClick.Subscribe(std::move(listener)).id;
+}
+
+void RemoveClickListener(engine::Button& button, std::uint64_t id) { button.OnClick.Unsubscribe(engine::EventHandle{id}); }
+
+float ImageAlpha(const engine::Image& image) { return image.Alpha(); }
+
+void SetImageAlpha(engine::Image& image, float alpha) { image.SetAlpha(alpha); }
+
 #else
-// Until the UI widgets are in the tree no button, image or canvas can exist.
+// Without the UI widgets in the build no button, image or canvas can exist.
 int CanvasSortingOrder(const engine::GameObject&) { return 0; }
 engine::Ref<engine::Button> ButtonRef(engine::Button*) { return {}; }
 engine::GameObject& ButtonObject(engine::Button&) { std::abort(); }

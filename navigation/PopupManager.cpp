@@ -1,7 +1,7 @@
 #include "navigation/PopupManager.h"
 
+#include "foundation/CoroutineController.h"
 #include "navigation/Nav.h"
-#include "navigation/NavScheduling.h"
 #include "navigation/NavUi.h"
 #include "navigation/PanelManager.h"
 
@@ -27,8 +27,8 @@ void PopupManager::Start() {
 void PopupManager::OnDestroy() {
     UnsubscribePanelOpening();
     UnsubscribePanelAnimations();
-    if (!_openFromQueueCoroutine.empty() && navdetail::IsCoroutineRunning(_openFromQueueCoroutine))
-        navdetail::StopCoroutine(_openFromQueueCoroutine);
+    if (!_openFromQueueCoroutine.empty() && CoroutineController::IsCoroutineRunning(_openFromQueueCoroutine))
+        CoroutineController::StopCoroutine(_openFromQueueCoroutine);
     ContentManagerBase::OnDestroy();
 }
 
@@ -63,7 +63,7 @@ bool PopupManager::ShouldOpen(bool shouldRegisterForPanelOpen) {
         _panelOpeningSource.Reset(panels);
         _panelOpeningHandle = panels->Opening.Subscribe([this](const std::string& type) { PanelOnOpened(type); });
     }
-    navdetail::StopCoroutine(_openFromQueueCoroutine);
+    CoroutineController::StopCoroutine(_openFromQueueCoroutine);
     return false;
 }
 
@@ -126,8 +126,9 @@ ContentBase* PopupManager::Restore(const ViewInfo& info) {
 }
 
 void PopupManager::StartOpenFromQueue(bool skipAnimations) {
-    _openFromQueueCoroutine = navdetail::KeyOf(kOpenFromQueueClass, kOpenFromQueueName);
-    navdetail::StartCoroutine(OpenFromQueue(skipAnimations).Named(kOpenFromQueueClass, kOpenFromQueueName), true);
+    engine::Routine routine = OpenFromQueue(skipAnimations).Named(kOpenFromQueueClass, kOpenFromQueueName);
+    _openFromQueueCoroutine = CoroutineController::GenerateKey(routine);
+    CoroutineController::StartCoroutine(std::move(routine), true);
 }
 
 engine::Routine PopupManager::OpenFromQueue(bool skipAnimations) {
@@ -245,7 +246,7 @@ bool PopupManager::ExistsInQueue(const std::string& contentType) const {
 
 void PopupManager::ContentClosed(bool isSuccess) {
     ContentManagerBase::ContentClosed(isSuccess);
-    navdetail::DoAfterFixedUpdate([self = engine::Ref<PopupManager>(this)] {
+    CoroutineController::DoAfterFixedUpdate([self = engine::Ref<PopupManager>(this)] {
         if (PopupManager* manager = self.Get()) manager->StartOpenFromQueue(false);
     });
 }

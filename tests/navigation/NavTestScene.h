@@ -11,6 +11,7 @@
 #include "engine/core/LogSink.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenSystem.h"
+#include "foundation/CoroutineController.h"
 #include "foundation/TavLog.h"
 #include "navigation/AsyncPopupView.h"
 #include "navigation/Nav.h"
@@ -43,10 +44,14 @@ protected:
         GameObject::Create("OverlayManager", &root->GetTransform())->AddComponent<OverlayManager>();
 
     NavScene() {
+        // Keyed routines of an earlier World are gone with it.
+        CoroutineController::ResetForTests();
         TavLog::IsDebugModeOn = true;
         LogSink::SetStderrEnabled(false);
     }
     ~NavScene() override {
+        // The navigation never stops a routine that is not running nor starts one twice.
+        EXPECT_FALSE(log.Contains("[CoroutineController]"));
         TavLog::IsDebugModeOn = false;
         LogSink::SetStderrEnabled(true);
     }
