@@ -38,5 +38,7 @@ void AfterFixedStep(std::function<void()> action, const std::string&, bool ignor
 void InitializeConnectionMonitor() {}
 bool HasConnection() { return true; }
 void DoAfterConnectionAvailable(std::function<void()> action) { action(); }
+void SetServiceUrl(const std::string&) {}
+void ResetForTests() {}
 
 }  // namespace tavlo::gmschedule

@@ -23,5 +23,11 @@ void AfterFixedStep(std::function<void()> action, const std::string& key, bool i
 void InitializeConnectionMonitor();
 bool HasConnection();
 void DoAfterConnectionAvailable(std::function<void()> action);
+// Tells the monitor the service's host, so that a service on this machine counts as reachable
+// over loopback.
+void SetServiceUrl(const std::string& url);
+
+// Forgets registered routines and the monitor's state, for tests that replace the World.
+void ResetForTests();
 
 }  // namespace tavlo::gmschedule

@@ -88,6 +88,7 @@ void TavGmControllerBase::OnAwake() {
         },
         {}, /*ignoreTimeScale=*/true);
 
+    gmschedule::SetServiceUrl(_settings.baseUrl);
     gmschedule::InitializeConnectionMonitor();
 
     // Server certificates are always checked against the trusted roots and the host name;
