@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "navigation/Nav.h"
-#include "navigation/NavUi.h"
+#include "engine/ui/Graphic.h"
 
 namespace tavlo {
 
@@ -30,7 +30,7 @@ void BlackenManager::Awake() {
         engine::Transform* parent = object ? object->GetTransform().Parent() : nullptr;
         info.OriginalParent.Reset(parent ? &parent->GetGameObject() : nullptr);
     }
-    if (_backgroundObjectImage) _initialAlphaValue = navui::ImageAlpha(*_backgroundObjectImage);
+    if (_backgroundObjectImage) _initialAlphaValue = _backgroundObjectImage->Alpha();
 
     if (OverlayManager* overlays = Nav::Overlay()) {
         _overlays.Reset(overlays);
@@ -117,7 +117,7 @@ void BlackenManager::OnAllPopupsClosed() {
 }
 
 void BlackenManager::SetAlpha(float alpha) {
-    if (_backgroundObjectImage) navui::SetImageAlpha(*_backgroundObjectImage, alpha);
+    if (_backgroundObjectImage) _backgroundObjectImage->SetAlpha(alpha);
 }
 
 void BlackenManager::HandleElementElevation(const ViewState& state) {

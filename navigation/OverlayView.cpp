@@ -1,12 +1,13 @@
 #include "navigation/OverlayView.h"
 
 #include "navigation/Nav.h"
+#include "engine/ui/Button.h"
 #include "navigation/NavUi.h"
 
 namespace tavlo {
 
 void OverlayView::SetCloseButton(engine::Button* button, std::vector<engine::GameObject*> elements) {
-    CloseButton = navui::ButtonRef(button);
+    CloseButton.Reset(button);
     _closeButtonElements.clear();
     for (engine::GameObject* element : elements) _closeButtonElements.emplace_back(element);
 }
@@ -51,7 +52,7 @@ void OverlayView::Close() {
 
 void OverlayView::CloseButtonClicked() {
     engine::Button* button = CloseButton.Get();
-    if (!button || !navui::ButtonObject(*button).ActiveSelf()) return;
+    if (!button || !button->GetGameObject().ActiveSelf()) return;
     if (OverlayManager* overlays = Nav::Overlay()) overlays->Close();
 }
 
@@ -60,15 +61,14 @@ void OverlayView::SetCloseButtonVisibility(bool willBeOpened) {
     if (!button) return;
     for (auto& element : _closeButtonElements)
         if (engine::GameObject* object = element.Get()) object->SetActive(willBeOpened);
-    navui::ButtonObject(*button).SetActive(willBeOpened);
+    button->GetGameObject().SetActive(willBeOpened);
     // The listener is attached only while the button is shown.
     if (willBeOpened && !_closeButtonListener) {
-        _closeButtonListener = navui::AddClickListener(*button, [self = engine::Ref<OverlayView>(this)] {
+        _closeButtonListener = button->OnClick.Subscribe([self = engine::Ref<OverlayView>(this)] {
             if (OverlayView* view = self.Get()) view->CloseButtonClicked();
         });
     } else if (!willBeOpened && _closeButtonListener) {
-        navui::RemoveClickListener(*button, _closeButtonListener);
-        _closeButtonListener = 0;
+        button->OnClick.Unsubscribe(_closeButtonListener);
     }
 }
 

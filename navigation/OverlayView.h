@@ -2,10 +2,10 @@
 // A cover shown above everything (loading, consent, no connection), one at a
 // time; opens and closes with a scale animation unless its parameters turn it off.
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "navigation/ContentBase.h"
@@ -44,7 +44,7 @@ private:
     bool AnimationEnabled() const { return OverlayParams && OverlayParams->AnimationEnabled; }
 
     std::vector<engine::Ref<engine::GameObject>> _closeButtonElements;
-    std::uint64_t _closeButtonListener = 0;
+    engine::EventHandle _closeButtonListener;
 };
 
 }  // namespace tavlo

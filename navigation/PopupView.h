@@ -3,10 +3,10 @@
 // close button only once fully open, shrinks away with a shorter animation.
 
 #include <any>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "navigation/ContentBase.h"
@@ -53,7 +53,7 @@ protected:
 
 private:
     std::vector<engine::Ref<engine::GameObject>> _closeButtonElements;
-    std::uint64_t _closeButtonListener = 0;
+    engine::EventHandle _closeButtonListener;
 };
 
 }  // namespace tavlo

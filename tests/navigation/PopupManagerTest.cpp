@@ -1,6 +1,7 @@
 #include <any>
 
 #include "NavTestScene.h"
+#include "engine/ui/Canvas.h"
 
 namespace navtest {
 namespace {
@@ -33,6 +34,7 @@ protected:
         popups->ActiveViewChanged.Subscribe([this](const std::string& t) { opened.push_back(t); });
         popups->IncomingPopupScreen.Subscribe([this] { ++incoming; });
         popups->AllPopupsClosed.Subscribe([this] { ++allClosed; });
+        popups->GetGameObject().AddComponent<Canvas>()->SetSortingOrder(10);  // read when the manager starts
         Frames(1);
     }
 
@@ -59,7 +61,8 @@ TEST_F(PopupManagerTest, OpensOnTheFrameAfterTheRequestAtTheEndOfTheFrame) {
     // Sorting order of the manager's canvas + 5.
     auto params = std::dynamic_pointer_cast<PopupParams>(view->Params());
     ASSERT_TRUE(params);
-    EXPECT_EQ(params->SortingOrder, popups->CurrentOrder());
+    EXPECT_EQ(params->SortingOrder, 15);
+    EXPECT_EQ(popups->CurrentOrder(), 15);
 }
 
 TEST_F(PopupManagerTest, StackRequestJumpsTheQueue) {
