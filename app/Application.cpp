@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/EngineServices.h"
 #include "app/SceneBuilders.h"
 #include "app/SceneRenderSystem.h"
 #include "engine/core/LogSink.h"
@@ -96,8 +97,7 @@ int Application::Run() {
 
     WallClock wallClock;
     World world(virtualClock ? nullptr : &wallClock);
-    InputSystem inputSystem;
-    world.AddSystem(&inputSystem);
+    auto services = std::make_unique<EngineServices>(world);
     std::unique_ptr<SceneRenderSystem> renderSystem;
     if (renderer) {
         renderSystem = std::make_unique<SceneRenderSystem>(*window, *renderer);
@@ -165,6 +165,8 @@ int Application::Run() {
         exitCode = 1;
     }
     scene.reset();
+    world.LoadScene();
+    services.reset();
     if (window) SdlInput::Shutdown();
     return exitCode;
 }
