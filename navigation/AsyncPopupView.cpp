@@ -91,16 +91,25 @@ void AsyncPopupView::CloseButtonClicked() {
 }
 
 void AsyncPopupView::ClosePopup() {
-    if (!_contentInitialized) {
-        StopRoutines();
-        // Only the cover this popup put up: an unrelated overlay stays.
-        OverlayManager* overlays = Nav::Overlay();
-        if (overlays && PopupParams && PopupParams->ShowLoadingOverlay &&
-            overlays->CompareActiveContentType(PopupParams->LoadingOverlayContentType))
-            overlays->Close();
-    }
+    if (!_contentInitialized) AbandonLoading();
     Close();
     _contentInitialized = false;
+}
+
+void AsyncPopupView::ClosePopupNow() {
+    if (!_contentInitialized) AbandonLoading();
+    PopupView::ClosePopupNow();
+    _contentInitialized = false;
+}
+
+void AsyncPopupView::AbandonLoading() {
+    StopRoutines();
+    UnsubscribeOverlay();
+    // Only the cover this popup put up: an unrelated overlay stays.
+    OverlayManager* overlays = Nav::Overlay();
+    if (overlays && PopupParams && PopupParams->ShowLoadingOverlay &&
+        overlays->CompareActiveContentType(PopupParams->LoadingOverlayContentType))
+        overlays->Close();
 }
 
 void AsyncPopupView::StopRoutines() {

@@ -24,6 +24,9 @@ public:
     bool OpenPopup(std::shared_ptr<tavlo::PopupParams> params) override;
     // Before the content is ready this also stops both routines and closes the loading overlay.
     void ClosePopup() override;
+    // The same clean-up without the animation, so that no routine of this opening
+    // outlives it (a left-over one would hold its key and refuse the next opening).
+    void ClosePopupNow() override;
     void OnOpened() override;
     // Works only once the popup has fully opened.
     void CloseButtonClicked() override;
@@ -45,6 +48,7 @@ private:
     void OnContentInitialized(bool isStopped);
     void OnLoadingOverlayClosed(const std::string& contentType);
     void StopRoutines();
+    void AbandonLoading();
     void UnsubscribeOverlay();
 
     // Keys of the two routines, for stopping them.

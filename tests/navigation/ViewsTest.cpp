@@ -143,6 +143,20 @@ TEST_F(ViewsTest, AsyncPopupWithPlainParametersWaitsWithoutLimitThenShows) {
     EXPECT_FALSE(log.Contains("Waiting timer"));
 }
 
+TEST_F(ViewsTest, AsyncPopupClosedAtOnceWhileLoadingCanOpenAgain) {
+    popups->Open("Slow");
+    Frames(2);
+    popups->CloseNow();
+    EXPECT_EQ(popups->ActiveView(), nullptr);
+    EXPECT_EQ(overlays->ActiveView(), nullptr);
+
+    slow->ready = true;
+    popups->Open("Slow");
+    Seconds(0.4);
+    EXPECT_EQ(slow->shown, 1);
+    EXPECT_EQ(events.back(), "popup Opened Slow");
+}
+
 TEST_F(ViewsTest, AsyncPopupRefusingItsConditionsClosesWithoutCover) {
     slow->conditionsMet = false;
     EXPECT_EQ(popups->Open("Slow"), nullptr);
