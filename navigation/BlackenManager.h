@@ -10,10 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-
-namespace engine {
-class Image;
-}
+#include "engine/ui/Graphic.h"
 
 namespace tavlo {
 

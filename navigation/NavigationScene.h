@@ -6,13 +6,10 @@
 
 #include <vector>
 
+#include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "navigation/BlackenManager.h"
 #include "navigation/NavigationData.h"
-
-namespace engine {
-class Image;
-class Transform;
-}  // namespace engine
 
 namespace tavlo {
 

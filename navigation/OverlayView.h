@@ -8,12 +8,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 #include "navigation/ContentBase.h"
 #include "navigation/ContentParams.h"
-
-namespace engine {
-class Button;
-}
 
 namespace tavlo {
 
