@@ -1,44 +1,53 @@
 #include "gm/GmSchedule.h"
 
-#include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include <string_view>
 
-// Interim implementation over the engine's own routine scheduler, used until the keyed
-// routine controller and the internet monitor of foundation/ are in the tree.
+#include "foundation/CoroutineController.h"
+#include "foundation/InternetConnectionController.h"
 
 namespace tavlo::gmschedule {
 
 namespace {
 
-engine::Routine WaitRealThen(double seconds, std::function<void()> action) {
-    co_await engine::WaitForSecondsRealtime{seconds};
-    action();
-}
-
-engine::Routine WaitScaledThen(double seconds, std::function<void()> action) {
-    co_await engine::WaitForSeconds{seconds};
-    action();
+// The host of "scheme://host[:port]/path", brackets of an IPv6 literal kept.
+std::string_view HostOf(std::string_view url) {
+    const auto scheme = url.find("://");
+    if (scheme == std::string_view::npos) return {};
+    std::string_view rest = url.substr(scheme + 3);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (const auto at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
+    if (!rest.empty() && rest.front() == '[') {
+        const auto close = rest.find(']');
+        return close == std::string_view::npos ? rest : rest.substr(0, close + 1);
+    }
+    return rest.substr(0, rest.find(':'));
 }
 
 }  // namespace
 
-void Start(engine::Routine routine) {
-    if (auto* world = engine::World::Current()) world->Routines().Start(std::move(routine));
-}
+void Start(engine::Routine routine) { CoroutineController::StartCoroutine(std::move(routine), false, {}); }
 
 void AfterRealSeconds(double seconds, std::function<void()> action) {
-    Start(WaitRealThen(seconds, std::move(action)));
+    CoroutineController::DoAfterGivenTime(seconds, std::move(action), {}, false, /*ignoreTimeScale=*/true);
 }
 
-void AfterFixedStep(std::function<void()> action, const std::string&, bool ignoreTimeScale) {
-    const double interval = engine::Time::FixedDeltaTime();
-    Start(ignoreTimeScale ? WaitRealThen(interval, std::move(action)) : WaitScaledThen(interval, std::move(action)));
+void AfterFixedStep(std::function<void()> action, const std::string& key, bool ignoreTimeScale) {
+    CoroutineController::DoAfterFixedUpdate(std::move(action), key, ignoreTimeScale);
 }
 
-void InitializeConnectionMonitor() {}
-bool HasConnection() { return true; }
-void DoAfterConnectionAvailable(std::function<void()> action) { action(); }
-void SetServiceUrl(const std::string&) {}
-void ResetForTests() {}
+void InitializeConnectionMonitor() { InternetConnectionController::Initialize(); }
+bool HasConnection() { return InternetConnectionController::HasConnection(); }
+void DoAfterConnectionAvailable(std::function<void()> action) {
+    InternetConnectionController::DoAfterConnectionAvailable(std::move(action));
+}
+
+void SetServiceUrl(const std::string& url) {
+    InternetConnectionController::SetLoopbackCounts(InternetConnectionController::IsLoopbackHost(HostOf(url)));
+}
+
+void ResetForTests() {
+    CoroutineController::ResetForTests();
+    InternetConnectionController::ResetForTests();
+}
 
 }  // namespace tavlo::gmschedule

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "foundation/DateTimeExtensions.h"
+
 namespace tavlo {
 
 namespace {
@@ -53,8 +55,7 @@ void GmClock::SetUtcNowForTests(std::function<UtcTime()> now) { NowOverride() = 
 UtcTime MinDate() { return UtcTime(std::chrono::sys_days(std::chrono::year{1} / 1 / 1)); }
 
 UtcTime FromUnixTimestampMilliseconds(std::int64_t milliseconds) {
-    if (milliseconds <= 0) return MinDate();
-    return UtcTime(UtcSpan(milliseconds));
+    return std::chrono::time_point_cast<UtcSpan>(DateTimeExtensions::FromUnixTimestamp(milliseconds).ToSysTime());
 }
 
 std::int64_t ToUnixSeconds(UtcTime time) {

@@ -2,6 +2,7 @@
 
 #include "engine/device/Device.h"
 #include "engine/prefs/Prefs.h"
+#include "foundation/DeviceUtility.h"
 #include "gm/GmText.h"
 #include "gm/TavGm.h"
 
@@ -36,12 +37,12 @@ constexpr const char* kLimitedAdvertisingId = "00000000-0000-0000-0000-000000000
 TavGmConfig::TavGmConfig(int gameId, std::string secretKey) : _gameId(gameId), _secretKey(std::move(secretKey)) {
     _deviceId = SavedDeviceId();
     if (_deviceId.empty()) {
-        _deviceId = engine::Device::DeviceUniqueId();
+        _deviceId = DeviceUtility::GetDeviceUniqueId();
         SetSavedDeviceId(_deviceId);
     }
     _language = engine::Device::SystemLanguage();
-    _deviceModel = engine::Device::DeviceModel();
-    _deviceOs = engine::Device::OperatingSystem();
+    _deviceModel = DeviceUtility::GetDeviceModel();
+    _deviceOs = DeviceUtility::GetDeviceOs();
 
     if (Prefs::HasKey(IsFirstTimeKey)) {
         _isFirstSession = false;

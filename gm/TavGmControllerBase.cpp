@@ -63,17 +63,6 @@ void TavGmControllerBase::SetIsCustomBuildNumberUsageForced(bool value) {
 float TavGmControllerBase::CustomBuildNumber() { return engine::Prefs::GetFloat(kCustomBuildNumberKey, 0.0f); }
 void TavGmControllerBase::SetCustomBuildNumber(float value) { engine::Prefs::SetFloat(kCustomBuildNumberKey, value); }
 
-void TavGmControllerBase::Awake() {
-    if (TavGmControllerBase* other = _instance.Get(); other && other != this) {
-        engine::GameObject::Destroy(&GetGameObject());
-        return;
-    }
-    _instance.Reset(this);
-    if (_awoken) return;
-    _awoken = true;
-    OnAwake();
-}
-
 void TavGmControllerBase::OnAwake() {
     GetGameObject().DontDestroyOnLoad();
     _firstFrame = true;
@@ -187,7 +176,6 @@ void TavGmControllerBase::OnApplicationQuit() {
 
 void TavGmControllerBase::OnDestroy() {
     if (TavGmLiveTune* liveTune = TavGm::LiveTune()) liveTune->QualitySettingsApplied.Unsubscribe(_qualityHandle);
-    if (_instance.Get() == this) _instance.Reset();
 }
 
 void TavGmControllerBase::OnQualitySettingsApplied(int qualitySetting) {
@@ -209,7 +197,7 @@ void TavGmControllerBase::OnQualitySettingsApplied(int qualitySetting) {
 
 void TavGmControllerBase::ResetStatics() {
     _isInitialized = false;
-    _instance.Reset();
+    SetInstance(nullptr);
     Initialized.Clear();
     PauseStateChanged.Clear();
     FocusStateChanged.Clear();

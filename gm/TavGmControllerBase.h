@@ -12,13 +12,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "foundation/SingletonBehaviour.h"
 #include "foundation/TavLog.h"
 #include "gm/GmSettings.h"
 #include "gm/RemoteVariable.h"
 
 namespace tavlo {
 
-class TavGmControllerBase : public engine::Component {
+class TavGmControllerBase : public SingletonBehaviour<TavGmControllerBase> {
 public:
     // The ready signal.
     static inline engine::Event<> Initialized;
@@ -51,17 +52,13 @@ public:
     static float CustomBuildNumber();
     static void SetCustomBuildNumber(float value);
 
-    // The live instance, or null.
-    static TavGmControllerBase* Instance() { return _instance.Get(); }
-
     RemoteBool IdfaAuthenticationOnInitialize{"idfaAuthenticationOnInitialize", true};
 
     const TavLog& Log() const { return _log; }
     bool IsFirstFrame() const { return _firstFrame; }
     const GmSettings& Settings() const { return _settings; }
 
-    // Engine hooks.
-    void Awake() final;
+    // Engine hooks (waking goes through the singleton base, which calls OnAwake once).
     void Start() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
@@ -69,7 +66,7 @@ public:
     void OnApplicationQuit() override;
 
     // The singleton's wake step.
-    virtual void OnAwake();
+    void OnAwake() override;
     // A quality setting 1..10 from the live tuner.
     virtual void OnQualitySettingsApplied(int qualitySetting);
 
@@ -85,14 +82,12 @@ private:
     void OnReady();
 
     static inline bool _isInitialized = false;
-    static inline engine::Ref<TavGmControllerBase> _instance;
 
     GmSettings _settings;
     int _gameId;
     std::string _secretKey;
     GameSettings _gameSettings;
     bool _firstFrame = false;
-    bool _awoken = false;
     engine::EventHandle _qualityHandle;
     TavLog _log{"TavGmControllerBase", DebugLevels::Debug};
 };

@@ -16,30 +16,10 @@ using tavlo::TavGmHelper;
 
 namespace {
 
-// Switches the process to a decimal-comma locale while alive, when the system has one.
-class DecimalCommaLocale {
-public:
-    DecimalCommaLocale() {
-        const char* previous = std::setlocale(LC_ALL, nullptr);
-        _previous = previous ? previous : "C";
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
-            if (std::setlocale(LC_ALL, name)) {
-                _active = true;
-                break;
-            }
-        }
-    }
-    ~DecimalCommaLocale() { std::setlocale(LC_ALL, _previous.c_str()); }
-    bool Active() const { return _active; }
-
-private:
-    std::string _previous;
-    bool _active = false;
-};
+using gmtest::DecimalCommaLocale;
 
 TEST(GmForm, WritesValuesInTheProtocolFormatsWhateverTheLocale) {
     DecimalCommaLocale locale;
-    if (!locale.Active()) GTEST_LOG_(WARNING) << "no decimal-comma locale installed; checked under the C locale";
     TavGmForm form;
     form.AddInvariant("api", 1.2)
         .AddInvariant("whole", 3.0)

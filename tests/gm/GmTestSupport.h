@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/LogSink.h"
 #include "engine/core/World.h"
@@ -18,6 +20,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/http/HttpPollSystem.h"
 #include "engine/prefs/Prefs.h"
+#include "foundation/InternetConnectionController.h"
 #include "foundation/TavLog.h"
 #include "gm/GmSchedule.h"
 #include "gm/GmTime.h"
@@ -57,16 +60,30 @@ protected:
 
     // Starts the local service over HTTPS with a certificate for 127.0.0.1 from the test CA,
     // which the client trusts.
-    void StartServer(gmdev::DevConfig config = {}) {
+    void StartServer(gmdev::DevConfig config = {}, const testsupport::CertFiles* cert = nullptr) {
         gmdev::DevServerOptions options;
         options.dbPath = dir.File("gm.sqlite");
-        options.tlsCertPath = serverCert.certPath;
-        options.tlsKeyPath = serverCert.keyPath;
+        options.tlsCertPath = cert ? cert->certPath : serverCert.certPath;
+        options.tlsKeyPath = cert ? cert->keyPath : serverCert.keyPath;
         options.config = std::move(config);
         server = std::make_unique<gmdev::DevServer>(options);
         std::string error;
         ASSERT_TRUE(server->Start(error)) << error;
         ASSERT_TRUE(client.SetExtraCaFile(ca.CertPath()));
+    }
+
+    // The network as the internet monitor sees it; polled once per second of real time.
+    void SetReachable(bool value) {
+        reachable = value;
+        tavlo::InternetConnectionController::SetReachabilityProvider(
+            [this] { return static_cast<int>(reachable ? tavlo::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                       : tavlo::NetworkReachability::NotReachable); });
+        tavlo::InternetConnectionController::Initialize();
+    }
+
+    // Records every status change of the client.
+    void WatchStatus() {
+        tavlo::TavGm::StatusChanged.Subscribe([this](tavlo::InitializationStatus s) { statuses.push_back(s); });
     }
 
     // The services settings that point at the running service.
@@ -87,6 +104,8 @@ protected:
         return true;
     }
 
+    bool reachable = true;
+    std::vector<tavlo::InitializationStatus> statuses;
     testsupport::TempDir dir;
     testsupport::TestCa ca{dir.Path().string()};
     testsupport::CertFiles serverCert = ca.IssueServerCert("server", {"IP:127.0.0.1", "DNS:localhost"});
@@ -95,6 +114,30 @@ protected:
     engine::HttpClient client;  // before the World: routines holding responses go first
     engine::HttpPollSystem poll{client};
     engine::World world;
+};
+
+// Switches the process to a decimal-comma locale while alive, when the system has one.
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale() {
+        const char* previous = std::setlocale(LC_ALL, nullptr);
+        _previous = previous ? previous : "C";
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
+            if (std::setlocale(LC_ALL, name)) {
+                _active = true;
+                break;
+            }
+        }
+        if (!_active) GTEST_LOG_(WARNING) << "no decimal-comma locale installed (locales-all); checked under C";
+    }
+    ~DecimalCommaLocale() { std::setlocale(LC_ALL, _previous.c_str()); }
+    DecimalCommaLocale(const DecimalCommaLocale&) = delete;
+    DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
+    bool Active() const { return _active; }
+
+private:
+    std::string _previous;
+    bool _active = false;
 };
 
 }  // namespace gmtest
