@@ -1,0 +1,50 @@
+#pragma once
+// The one pool of pre-made, inactive scene objects. A pooled object is returned by
+// deactivating it; the pool hands out the first inactive copy of a kind and makes one
+// more copy when every copy is in use, so it never runs dry and never shrinks.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "foundation/TavLog.h"
+#include "game/combat/ObjectPoolItem.h"
+
+namespace chef {
+
+class ObjectPoolController : public engine::Component {
+public:
+    explicit ObjectPoolController(std::vector<ObjectPoolItem> items = {}) : _objectPoolItems(std::move(items)) {}
+
+    // The live pool; null before one was created or after it was destroyed.
+    static ObjectPoolController* Instance() { return _instance.Get(); }
+
+    // An inactive copy of `name`, or null when no item holds that kind.
+    engine::GameObject* GetPooledObject(ObjectName name);
+    // Active, at world zero with no rotation, parent unchanged.
+    engine::GameObject* SpawnObject(ObjectName name);
+    // Active, under `parent`, at the parent's world position and rotation.
+    engine::GameObject* SpawnObject(ObjectName name, engine::Transform& parent);
+    // Active; re-parented under `parent` when one is given (keeping its world
+    // placement), then placed at `position` (local when isLocalPos, else world) with
+    // world rotation `rotation`.
+    engine::GameObject* SpawnObject(ObjectName name, const engine::Vector3& position,
+                                    const engine::Quaternion& rotation, engine::Transform* parent, bool isLocalPos);
+    // Deactivates every copy and parents it back under the pool, so copies that were
+    // placed under a level survive the level's destruction.
+    void DeSpawnAllPooledObjects();
+
+    const std::vector<ObjectPoolItem>& Items() const { return _objectPoolItems; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    engine::GameObject* CreateCopy(ObjectPoolItem& item);
+
+    std::vector<ObjectPoolItem> _objectPoolItems;
+    tavlo::TavLog _log{"ObjectPoolController", tavlo::DebugLevels::Warning};
+    static inline engine::Ref<ObjectPoolController> _instance;
+};
+
+}  // namespace chef

@@ -1,0 +1,164 @@
+// Combat feedback: damage-number colours, the floating number's life, the banner's
+// drop rule and run-start reset, the interface scaler and the health bar.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/input/Screen.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/combat/FloatingTextBehaviour.h"
+#include "game/combat/HealthBarBehaviour.h"
+#include "game/combat/NotificationBehaviour.h"
+#include "game/combat/UIScaleUtility.h"
+#include "game/run/InGameController.h"
+
+namespace {
+
+using namespace engine;
+using namespace chef;
+
+class Feedback : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 0.125;  // exact in binary
+    void Seconds(double s) { world.StepFrames(static_cast<int>(s / kFrame + 0.5), kFrame); }
+
+    World world;
+    TweenSystem tweens{world};
+};
+
+TEST(DamageTextColor, PicksTheColourBySize) {
+    const std::array<Color, 5> colors = {Color(0.1f, 0, 0), Color(0.2f, 0, 0), Color(0.3f, 0, 0), Color(0.4f, 0, 0),
+                                         Color(0.5f, 0, 0)};
+    const std::pair<int, int> rows[] = {{0, 0},  {10, 0}, {11, 1}, {15, 1}, {16, 2},
+                                        {20, 2}, {21, 3}, {25, 3}, {26, 4}, {400, 4}};
+    for (auto [damage, index] : rows)
+        EXPECT_EQ(DamageTextColor(damage, colors), colors[static_cast<std::size_t>(index)]) << "damage " << damage;
+}
+
+TEST_F(Feedback, AFloatingNumberRisesFadesAndReturnsItself) {
+    GameObject* parent = GameObject::Create("Parent");
+    parent->SetActive(false);
+    GameObject* number = BuildDamageText(&parent->GetTransform());
+    number->SetActive(false);
+    parent->SetActive(true);
+    number->GetTransform().SetLocalPosition({0, 1.5f, 0});
+    number->SetActive(true);
+    auto* text = number->GetComponent<WorldText>();
+    text->TextColor = Color::Green();
+    world.StepFrame(kFrame);
+    EXPECT_EQ(text->TextColor.g, 1.0f);
+    EXPECT_LT(text->TextColor.a, 1.0f);
+
+    Seconds(1.0);
+    EXPECT_FALSE(number->ActiveSelf());
+    EXPECT_NEAR(number->GetTransform().LocalPosition().y, 2.0f, 1e-4f);
+    // Back in the pool it is white again for its next use.
+    EXPECT_EQ(text->TextColor, Color::White());
+}
+
+TEST_F(Feedback, ANumberCutShortIsWhiteAndFreshNextTime) {
+    GameObject* number = BuildDamageText(nullptr);
+    auto* text = number->GetComponent<WorldText>();
+    text->TextColor = Color::Red();
+    Seconds(0.5);
+    number->SetActive(false);
+    EXPECT_EQ(text->TextColor, Color::White());
+    const float y = number->GetTransform().LocalPosition().y;
+
+    number->SetActive(true);
+    Seconds(0.5);
+    EXPECT_TRUE(number->ActiveSelf());
+    // Only the new rise moves it: no tween of the first use is left.
+    Seconds(0.625);
+    EXPECT_FALSE(number->ActiveSelf());
+    EXPECT_NEAR(number->GetTransform().LocalPosition().y, y + 0.5f, 1e-4f);
+}
+
+class Banner : public Feedback {
+protected:
+    Banner() {
+        GameObject* root = CreateUiObject("Banner", static_cast<Transform*>(nullptr));
+        text = CreateText("Text", &root->GetTransform(), "", 40, Color::White(), {600, 80});
+        text->GetGameObject().SetActive(false);
+        banner = root->AddComponent<NotificationBehaviour>(text);
+    }
+    bool Showing() const { return text->GetGameObject().ActiveSelf(); }
+
+    Text* text = nullptr;
+    NotificationBehaviour* banner = nullptr;
+};
+
+TEST_F(Banner, ShowsOneMessageAtATimeAndDropsTheRest) {
+    EXPECT_EQ(NotificationBehaviour::Instance(), banner);
+    banner->Show("Boss has arrived!");
+    EXPECT_TRUE(Showing());
+    Seconds(1.0);
+    banner->Show("Second");
+    EXPECT_EQ(text->GetText(), "Boss has arrived!");
+    EXPECT_TRUE(Showing());
+    Seconds(0.25);
+    EXPECT_GT(text->GetTransform().LocalScale().x, 1.0f);
+    Seconds(0.875);
+    EXPECT_FALSE(Showing());
+    EXPECT_NEAR(text->GetTransform().LocalScale().x, 1.0f, 1e-4f);
+    banner->Show("Third");
+    EXPECT_EQ(text->GetText(), "Third");
+    EXPECT_TRUE(Showing());
+}
+
+TEST_F(Banner, ARunStartHidesItAndAllowsTheNext) {
+    banner->Show("Boss has arrived!");
+    Seconds(0.5);
+    InGameController::GameStarted.Raise();
+    EXPECT_FALSE(Showing());
+    EXPECT_TRUE(banner->CanAnimate());
+    banner->Show("Again");
+    EXPECT_TRUE(Showing());
+    EXPECT_EQ(text->GetText(), "Again");
+}
+
+TEST(UIScaleUtility, FactorFollowsTheAspectWithinItsLimits) {
+    const Vector2 reference{1125, 2436};
+    struct Row {
+        Vector2 screen;
+        float factor;
+    };
+    const Row rows[] = {{{1125, 2436}, 1.0f}, {{1080, 1920}, 1.218f}, {{768, 1024}, 1.624f},
+                        {{1000, 1000}, 1.7f}, {{400, 2436}, 0.5f}};
+    for (const Row& r : rows)
+        EXPECT_NEAR(UIScaleUtility::Factor(r.screen, reference, 1.7f), r.factor, 0.002f) << r.screen.x;
+}
+
+TEST(UIScaleUtility, ScalesWhileEnabledAndRestoresAfter) {
+    World world;
+    Screen::SetSize(768, 1024);
+    GameObject* root = GameObject::Create("Root");
+    root->SetActive(false);
+    GameObject* content = GameObject::Create("Content", &root->GetTransform());
+    content->GetTransform().SetLocalScale(2.0f);
+    auto* scaler = root->AddComponent<UIScaleUtility>(UIScaleUtility::Settings{.ScaleContent = true});
+    root->SetActive(true);
+    EXPECT_NEAR(content->GetTransform().LocalScale().x, 2.0f * 1.624f, 0.005f);
+    EXPECT_EQ(root->GetTransform().LocalScale().x, 1.0f);
+    scaler->SetEnabled(false);
+    EXPECT_EQ(content->GetTransform().LocalScale().x, 2.0f);
+    Screen::SetSize(1920, 1080);
+}
+
+TEST_F(Feedback, HealthBarTweensItsFill) {
+    HealthBarBehaviour* bar = CreateHealthBar(nullptr, {0, 2.4f, 0});
+    ASSERT_NE(bar->Image(), nullptr);
+    EXPECT_EQ(bar->Image()->FillAmount(), 1.0f);
+    bar->SetValue(0.25f, 0.1f);
+    Seconds(0.25);
+    EXPECT_FLOAT_EQ(bar->Image()->FillAmount(), 0.25f);
+    bar->SetValue(-1.0f, 0.1f);
+    Seconds(0.25);
+    EXPECT_EQ(bar->Image()->FillAmount(), 0.0f);
+    EXPECT_FALSE(bar->Image()->FillRenderer()->Enabled());
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// The object pool: up-front copies, reuse of the first inactive copy, growth by one,
+// placement on spawn, return on despawn, and the pool's editor data.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "game/combat/ObjectPoolController.h"
+#include "game/combat/ObjectPoolData.h"
+#include "game/data/AssetLoader.h"
+
+namespace {
+
+using namespace engine;
+using namespace chef;
+
+GameObject* BuildMarker(Transform* parent) { return GameObject::Create("Marker", parent); }
+
+class ObjectPool : public ::testing::Test {
+protected:
+    ObjectPool() {
+        Resources::Register("Test/Marker", BuildMarker);
+        std::vector<ObjectPoolItem> items;
+        items.push_back({.ObjectName = ObjectName::Apple, .ObjectToPool = "Test/Marker", .AmountToPool = 2});
+        items.push_back({.ObjectName = ObjectName::DamageText, .ObjectToPool = "Test/Marker", .AmountToPool = 1});
+        pool = GameObject::Create("Pool")->AddComponent<ObjectPoolController>(std::move(items));
+    }
+
+    int CopiesOf(ObjectName name) const {
+        for (auto& item : pool->Items())
+            if (item.ObjectName == name) return static_cast<int>(item.PooledObjects.size());
+        return -1;
+    }
+
+    World world;
+    ObjectPoolController* pool = nullptr;
+};
+
+TEST_F(ObjectPool, MakesTheStartCopiesInactiveUnderThePool) {
+    EXPECT_EQ(ObjectPoolController::Instance(), pool);
+    EXPECT_EQ(CopiesOf(ObjectName::Apple), 2);
+    EXPECT_EQ(CopiesOf(ObjectName::DamageText), 1);
+    for (auto& item : pool->Items())
+        for (auto& copy : item.PooledObjects) {
+            EXPECT_FALSE(copy->ActiveSelf());
+            EXPECT_EQ(copy->GetTransform().Parent(), &pool->GetTransform());
+        }
+}
+
+TEST_F(ObjectPool, ReusesTheFirstInactiveCopyAndGrowsByOneWhenAllAreInUse) {
+    GameObject* a = pool->SpawnObject(ObjectName::Apple);
+    GameObject* b = pool->SpawnObject(ObjectName::Apple);
+    ASSERT_NE(a, b);
+    EXPECT_EQ(CopiesOf(ObjectName::Apple), 2);
+
+    GameObject* c = pool->SpawnObject(ObjectName::Apple);
+    EXPECT_NE(c, a);
+    EXPECT_NE(c, b);
+    EXPECT_TRUE(c->ActiveSelf());
+    EXPECT_EQ(CopiesOf(ObjectName::Apple), 3);
+
+    b->SetActive(false);
+    EXPECT_EQ(pool->SpawnObject(ObjectName::Apple), b);
+    EXPECT_EQ(CopiesOf(ObjectName::Apple), 3);
+}
+
+TEST_F(ObjectPool, AKindWithoutAnItemYieldsNothing) {
+    EXPECT_EQ(pool->GetPooledObject(ObjectName::Watermelon), nullptr);
+    EXPECT_EQ(pool->SpawnObject(ObjectName::Watermelon), nullptr);
+}
+
+TEST_F(ObjectPool, SpawnPlacesTheCopy) {
+    GameObject* parentA = GameObject::Create("A");
+    parentA->GetTransform().SetPosition({3, 0, 4});
+    GameObject* parentB = GameObject::Create("B");
+    parentB->GetTransform().SetPosition({-2, 1, 7});
+    parentB->GetTransform().SetRotation(math::Euler(0, 90, 0));
+
+    GameObject* d = pool->SpawnObject(ObjectName::DamageText, parentA->GetTransform());
+    EXPECT_EQ(d->GetTransform().Parent(), &parentA->GetTransform());
+    d->SetActive(false);
+    // The same copy, last used under A, moves to B at B's placement.
+    ASSERT_EQ(pool->SpawnObject(ObjectName::DamageText, parentB->GetTransform()), d);
+    EXPECT_EQ(d->GetTransform().Parent(), &parentB->GetTransform());
+    EXPECT_NEAR(glm::length(d->GetTransform().Position() - Vector3{-2, 1, 7}), 0.0f, 1e-5f);
+    EXPECT_NEAR(math::Angle(d->GetTransform().Forward(), Vector3{1, 0, 0}), 0.0f, 1e-3f);
+    d->SetActive(false);
+
+    // World and local placement of the full form.
+    pool->SpawnObject(ObjectName::DamageText, {1, 0, 1}, math::Euler(0, 0, 0), &parentA->GetTransform(), true);
+    EXPECT_NEAR(glm::length(d->GetTransform().Position() - Vector3{4, 0, 5}), 0.0f, 1e-5f);
+    d->SetActive(false);
+    pool->SpawnObject(ObjectName::DamageText, {1, 0, 1}, math::Euler(0, 0, 0), &parentA->GetTransform(), false);
+    EXPECT_NEAR(glm::length(d->GetTransform().Position() - Vector3{1, 0, 1}), 0.0f, 1e-5f);
+
+    // The short form keeps the parent and goes to world zero.
+    d->SetActive(false);
+    pool->SpawnObject(ObjectName::DamageText);
+    EXPECT_EQ(d->GetTransform().Parent(), &parentA->GetTransform());
+    EXPECT_NEAR(glm::length(d->GetTransform().Position()), 0.0f, 1e-5f);
+}
+
+TEST_F(ObjectPool, DespawnReturnsEveryCopyAndTheySurviveTheirLevel) {
+    GameObject* level = GameObject::Create("Level");
+    GameObject* a = pool->SpawnObject(ObjectName::Apple, level->GetTransform());
+    GameObject* b = pool->SpawnObject(ObjectName::Apple, level->GetTransform());
+    pool->SpawnObject(ObjectName::Apple, level->GetTransform());
+    pool->DeSpawnAllPooledObjects();
+    GameObject::Destroy(level);
+    world.StepFrame();
+    EXPECT_EQ(CopiesOf(ObjectName::Apple), 3);
+    for (auto& item : pool->Items())
+        for (auto& copy : item.PooledObjects) {
+            ASSERT_TRUE(copy);
+            EXPECT_FALSE(copy->ActiveSelf());
+            EXPECT_EQ(copy->GetTransform().Parent(), &pool->GetTransform());
+        }
+    EXPECT_EQ(pool->SpawnObject(ObjectName::Apple), a);
+    EXPECT_EQ(pool->SpawnObject(ObjectName::Apple), b);
+}
+
+TEST_F(ObjectPool, ASecondPoolDestroysItself) {
+    GameObject* second = GameObject::Create("Pool2");
+    second->AddComponent<ObjectPoolController>();
+    world.StepFrame();
+    EXPECT_EQ(ObjectPoolController::Instance(), pool);
+    EXPECT_EQ(world.Find("Pool2"), nullptr);
+}
+
+std::string PoolJson(const std::string& items) { return "{\"items\": [" + items + "]}"; }
+
+std::string EveryKind(int count, const std::string& skip = {}) {
+    std::string out;
+    for (auto name : kObjectNames) {
+        if (name == skip) continue;
+        if (!out.empty()) out += ",";
+        out += "{\"name\": \"" + std::string(name) + "\", \"prefab\": \"Test/Marker\", \"count\": " +
+               std::to_string(count) + "}";
+    }
+    return out;
+}
+
+TEST(ObjectPoolData, ListsEveryKindWithItsPrefabAndCount) {
+    World world;
+    Resources::Register("Test/Marker", BuildMarker);
+    auto items = ParseObjectPoolItems(AssetDocument::Parse(PoolJson(EveryKind(3)), "assets/pool.json"));
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(kObjectNameCount));
+    EXPECT_EQ(items[17].ObjectName, ObjectName::DamageText);
+    EXPECT_EQ(items[17].ObjectToPool, "Test/Marker");
+    EXPECT_EQ(items[17].AmountToPool, 3);
+}
+
+TEST(ObjectPoolData, BadDataStopsTheLoadNamingTheField) {
+    Resources::Register("Test/Marker", BuildMarker);
+    struct Case {
+        std::string json;
+        std::string error;
+    };
+    const std::string apple = "{\"name\": \"Apple\", \"prefab\": \"Test/Marker\", \"count\": 1}";
+    const Case cases[] = {
+        {"{\"items\": 3}", "assets/pool.json: items: must be an array"},
+        {PoolJson(EveryKind(-1)), "assets/pool.json: items[0].count: must be >= 0"},
+        {PoolJson("{\"name\": \"Melon\", \"count\": 1}"), "assets/pool.json: items[0].name: unknown value \"Melon\""},
+        {PoolJson(apple + "," + apple), "assets/pool.json: items[1].name: \"Apple\" is listed twice"},
+        {PoolJson(EveryKind(1, "ChefKnife")), "assets/pool.json: items: kind \"ChefKnife\" is missing"},
+        {PoolJson("{\"name\": \"Apple\", \"prefab\": \"Nowhere/Apple\", \"count\": 1}"),
+         "assets/pool.json: items[0].prefab: no prefab registered under \"Nowhere/Apple\""},
+        {PoolJson("{\"name\": \"Apple\"}"), "assets/pool.json: items[0].count: is missing"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseObjectPoolItems(AssetDocument::Parse(c.json, "assets/pool.json"));
+            ADD_FAILURE() << "accepted: " << c.json;
+        } catch (const AssetError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
+}
+
+TEST(ObjectPoolData, NamesRoundTrip) {
+    for (int i = 0; i < kObjectNameCount; ++i) {
+        auto name = static_cast<ObjectName>(i);
+        EXPECT_EQ(ObjectNameFromString(ToString(name)), name);
+    }
+    EXPECT_EQ(ObjectNameFromString("BaseballBat"), std::nullopt);
+    EXPECT_EQ(ToString(ObjectName::BaseballBit), "BaseballBit");
+    EXPECT_EQ(static_cast<int>(ObjectName::ChefKnife), 36);
+}
+
+}  // namespace
