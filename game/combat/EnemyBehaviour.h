@@ -1,0 +1,132 @@
+#pragma once
+// A pooled fruit or vegetable enemy. It chases the hero with its path agent, hits him
+// once per second of game time while it stands at its destination, shows a coloured
+// damage number and a blood splash when hit, and on death drops an experience pickup and
+// returns itself to the pool. The boss carries a health bar; its death kills every other
+// enemy and wins the level.
+//
+// The enemy's collider sits on its root, tagged "Enemy" on EnemyBehaviour::kLayer, so
+// skills find it with Physics::OverlapSphere(…, EnemyBehaviour::LayerMask(), …) and
+// GetComponent<EnemyBehaviour>() on the collider's object.
+#include <array>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/combat/EnemyTypes.h"
+
+namespace engine {
+class PathAgent;
+}
+
+namespace chef {
+
+class PlayerBehaviour;
+class HealthBarBehaviour;
+class EnemyAnimationController;
+
+// Editor data of one enemy kind (assets/enemies.json).
+struct EnemySettings {
+    EnemyType Type = EnemyType::Normal;
+    CollectibleExperienceLevel ExperienceLevel = CollectibleExperienceLevel::LowExperienceLevel;
+    int Health = 10;
+    int Damage = 5;
+    // Blood splash colour range.
+    engine::Color MinGradientColor = engine::Color(0.6f, 0.0f, 0.05f);
+    engine::Color MaxGradientColor = engine::Color(1.0f, 0.3f, 0.3f);
+    WeaponType Weapon = WeaponType::None;
+    // Damage number colours from the smallest hits (above 0) to the largest (above 25).
+    std::array<engine::Color, 5> DamageColors = {engine::Color::White(), engine::Color::White(), engine::Color::White(),
+                                                 engine::Color::White(), engine::Color::White()};
+    // Path agent: world units per second, and how close (centre to centre, on the ground)
+    // it comes to the hero before it attacks.
+    float Speed = 3.0f;
+    float StoppingDistance = 1.3f;
+    float Radius = 0.45f;
+};
+
+class EnemyBehaviour : public engine::Component {
+public:
+    static constexpr int kLayer = 9;
+    static constexpr const char* kTag = "Enemy";
+    static constexpr float kAttackInterval = 1.0f;  // seconds of game time between two hits
+    static constexpr float kTextHeight = 1.5f;      // damage numbers, above the enemy's origin
+    static constexpr float kSplashHeight = 1.0f;
+    static constexpr float kDropHeight = 1.0f;      // experience pickups start here
+    static int LayerMask() { return 1 << kLayer; }
+
+    // Every death, the boss's included (raised before the body returns to the pool).
+    static inline engine::Event<EnemyBehaviour&> Died;
+    // Enemies active right now.
+    static int ActiveCount() { return _activeCount; }
+
+    struct Parts {
+        engine::GameObject* Model = nullptr;
+        HealthBarBehaviour* HealthBar = nullptr;
+        EnemyAnimationController* Animation = nullptr;
+        engine::Transform* RightHandThumb = nullptr;
+    };
+
+    explicit EnemyBehaviour(const EnemySettings& settings = {}, const Parts& parts = {});
+
+    // Skills pass their total damage with applyAllEnemies false; KillAllEnemies passes
+    // MaxHealth with true (no damage number). It does not look at IsDied: a second hit
+    // on a dead enemy runs its death again.
+    void GetDamage(int damage, bool applyAllEnemies);
+    void SetTarget(engine::Transform* target);
+    void SetAnimation(AnimationType type);
+    void Run();
+    void Attack();
+    void ShowBloodSplash();
+    void ShowFloatingText(int damage);
+
+    bool IsDied = false;
+    int MaxHealth() const { return _maxHealth; }
+    int Health() const { return _health; }
+    int Damage() const { return _damage; }
+    EnemyType Type() const { return _enemyType; }
+    bool IsRunning() const { return _isRunning; }
+    bool CooldownRunning() const { return _timerIsRunning; }
+    engine::GameObject* Weapon() const { return _weapon.Get(); }
+    engine::GameObject* Model() const { return _enemyModel.Get(); }
+    engine::PathAgent* Agent() const { return _agent.Get(); }
+    HealthBarBehaviour* HealthBar() const { return _healthBarBehaviour.Get(); }
+
+    // The damage number colour: the first of >25, >20, >15, >10 that holds, else the first.
+    static engine::Color DamageColor(const std::array<engine::Color, 5>& colors, int damage);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+private:
+    void Die();
+
+    EnemyType _enemyType;
+    CollectibleExperienceLevel _enemyExperienceLevel;
+    engine::Ref<engine::GameObject> _enemyModel;
+    engine::Ref<HealthBarBehaviour> _healthBarBehaviour;
+    engine::Ref<EnemyAnimationController> _enemyAnimation;
+    int _health;
+    int _damage;
+    engine::Color _minGradientColor;
+    engine::Color _maxGradientColor;
+    WeaponType _weaponType;
+    engine::Ref<engine::GameObject> _rightHandThumbTransform;
+    engine::Ref<engine::GameObject> _weapon;
+    std::array<engine::Color, 5> _colors;
+    engine::Ref<engine::PathAgent> _agent;
+    engine::Ref<PlayerBehaviour> _player;
+    int _maxHealth = 0;
+    bool _isRunning = true;
+    float _timeRemaining = kAttackInterval;
+    bool _timerIsRunning = false;
+    bool _counted = false;
+
+    static inline int _activeCount = 0;
+};
+
+}  // namespace chef

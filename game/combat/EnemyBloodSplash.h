@@ -1,0 +1,33 @@
+#pragma once
+// The pooled hit effect (BloodSplash): a burst of droplets that plays when the splash is
+// spawned and returns itself to the pool half a second of real time later.
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+class ParticleEmitter;
+}
+
+namespace chef {
+
+class BloodSplashBehaviour : public engine::Component {
+public:
+    static constexpr float kLifetime = 0.5f;  // seconds of real time
+
+    engine::ParticleEmitter* ParticleSystem() const { return _particleSystem.Get(); }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    engine::Ref<engine::ParticleEmitter> _particleSystem;
+    engine::Tween _hide;
+    // The spawner sets the colour after activation, so the burst waits for the frame's
+    // late update instead of leaving in the default colour.
+    bool _playPending = false;
+};
+
+}  // namespace chef
