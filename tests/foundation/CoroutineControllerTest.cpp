@@ -19,9 +19,11 @@ protected:
     CoroutineControllerTest() {
         CoroutineController::ResetForTests();
         TavLog::IsDebugModeOn = true;
+        engine::LogSink::SetStderrEnabled(false);  // the capture sees every line
     }
     ~CoroutineControllerTest() override {
         TavLog::IsDebugModeOn = false;
+        engine::LogSink::SetStderrEnabled(true);
         engine::Time::SetTimeScale(1.0f);
     }
 
