@@ -10,6 +10,7 @@ PACKAGES=(
   libstb-dev libcli11-dev libimgui-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0
+  locales-all
 )
 
 missing=()
