@@ -117,6 +117,8 @@ void Button::RefreshTint(bool instant) {
 }
 
 void Button::Update() {
+    // A graphic added after the button becomes its target.
+    if (!_target) _target.Reset(GetGameObject().GetComponent<Graphic>());
     // The state can change without an event (a canvas group turned off above).
     if (Graphic* target = _target.Get(); target && !_fading && target->CanvasTint() != StateColor()) RefreshTint(false);
     if (!_fading) return;
@@ -127,8 +129,12 @@ void Button::Update() {
     }
     _fadeElapsed += Time::UnscaledDeltaTime();
     float t = Colors.fadeDuration > 0 ? _fadeElapsed / Colors.fadeDuration : 1.0f;
-    target->SetCanvasTint(Color::Lerp(_fadeFrom, _fadeTo, t));
-    if (t >= 1) _fading = false;
+    if (t >= 1) {
+        target->SetCanvasTint(_fadeTo);
+        _fading = false;
+    } else {
+        target->SetCanvasTint(Color::Lerp(_fadeFrom, _fadeTo, t));
+    }
 }
 
 }  // namespace engine
