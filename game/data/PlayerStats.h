@@ -36,7 +36,8 @@ public:
     // Works on `stats` itself (not a copy) from now on; it must outlive the store's use.
     static void Initialize(StatDictionary& stats);
     static bool IsInitialized() { return _stats != nullptr; }
-    static bool HasStat(std::string_view statKey) { return Stats().ContainsKey(statKey); }
+    // False before Initialize.
+    static bool HasStat(std::string_view statKey) { return _stats && _stats->ContainsKey(statKey); }
 
     // Throw KeyNotFoundException for an unknown key and InvalidCastException for a T that
     // is not the stat's type.

@@ -45,7 +45,10 @@ int StoredValue(engine::PrefsStore& store, const Stored& s) {
 TEST_F(StatStoreTest, AFreshInstallWritesEveryDefaultAndReadsThem) {
     // Reads before initialisation are the table's defaults.
     EXPECT_EQ(Data().PlayerLevel(), 1);
+    EXPECT_FALSE(PlayerStats::HasStat("LeaderboardLeagueTypeIndex"));
     PlayerStats::Initialize(PlayerData::Stats());
+    EXPECT_TRUE(PlayerStats::HasStat("LeaderboardLeagueTypeIndex"));
+    EXPECT_FALSE(PlayerStats::HasStat("LeaderboardLeagueIndex"));
 
     engine::PrefsStore& file = File();
     std::vector<std::string> savedLines;
