@@ -1,7 +1,5 @@
 #include "gm/GmBootstrap.h"
 
-#include <memory>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/http/HttpPollSystem.h"
@@ -11,17 +9,16 @@ namespace tavlo {
 
 namespace {
 
-// The poll system lives as long as the program; it is added to each World that gets a
-// services controller, and taken out again if that World is replaced.
-struct PollRegistration {
-    engine::World* world = nullptr;
-    std::unique_ptr<engine::HttpPollSystem> system;
-};
+// Polls the GM client's HTTP transfers once per frame for as long as the services object
+// lives, in the World that object belongs to.
+class GmHttpPolling final : public engine::Component {
+public:
+    void Awake() override { GetGameObject().GetWorld().AddSystem(&_system); }
+    void OnDestroy() override { GetGameObject().GetWorld().RemoveSystem(&_system); }
 
-PollRegistration& Registration() {
-    static PollRegistration registration;
-    return registration;
-}
+private:
+    engine::HttpPollSystem _system{TavGm::Http()};
+};
 
 }  // namespace
 
@@ -29,14 +26,8 @@ TavGmController* CreateServicesController(const GmSettings& settings) {
     engine::World* world = engine::World::Current();
     if (!world) return nullptr;
     if (auto* existing = world->FindObjectOfType<TavGmController>(true)) return existing;
-
-    PollRegistration& poll = Registration();
-    if (poll.world != world) {
-        poll.system = std::make_unique<engine::HttpPollSystem>(TavGm::Http());
-        world->AddSystem(poll.system.get());
-        poll.world = world;
-    }
     engine::GameObject* object = engine::GameObject::Create("TavGmController");
+    object->AddComponent<GmHttpPolling>();
     return object->AddComponent<TavGmController>(settings);
 }
 

@@ -96,6 +96,12 @@ TEST_F(GmConfigTest, StoredValuesAndDerivedValues) {
     TavGmConfig::SetIsAttributionUpdated(true);
     EXPECT_EQ(engine::Prefs::GetInt("gmIsAttributionUpdated"), 1);
 
+    tavlo::TavGm::Create(tavlo::TavGmGameSettings("123", false, false, false));
+    std::string opened;
+    tavlo::TavGm::UrlOpener = [&](const std::string& url) { opened = url; };
+    tavlo::TavGm::OpenStorePage();
+    EXPECT_EQ(opened, "https://apps.apple.com/app/id123");  // every platform but Android
+
     tavlo::TavGm::SimulatePlatform = 7;
     EXPECT_EQ(TavGmConfig::PlatformId(), 7);  // desktop build
     EXPECT_EQ(TavGmConfig::Environment(), 3);

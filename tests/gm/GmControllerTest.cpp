@@ -20,6 +20,9 @@ constexpr const char* kAuthorizationLine = "Request Authorization is ONLY avalia
 
 class GmControllerTest : public gmtest::GmTest {
 protected:
+    // The services object brings its own HTTP polling.
+    GmControllerTest() { world.RemoveSystem(&poll); }
+
     tavlo::TavGmController* Create(tavlo::GmSettings settings) {
         TavGmControllerBase::Initialized.Subscribe([this] { ++readySignals; });
         return tavlo::CreateServicesController(settings);
