@@ -1,12 +1,11 @@
 #pragma once
 // The engine services every scene runs on, in the order the frame loop needs them:
-// input, HTTP polling, UI, physics, tweens. They are created right after the World
+// input, UI, physics, tweens (the services controller polls HTTP itself). They are created right after the World
 // and destroyed before it.
 
 #include <memory>
 
 #include "engine/core/World.h"
-#include "engine/http/HttpPollSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenSystem.h"
@@ -17,12 +16,10 @@ namespace chef {
 struct EngineServices {
     explicit EngineServices(engine::World& world) : world(world), physics(world), tweens(world) {
         world.AddSystem(&input);
-        world.AddSystem(&http);
         world.AddSystem(&ui);
     }
     ~EngineServices() {
         world.RemoveSystem(&ui);
-        world.RemoveSystem(&http);
         world.RemoveSystem(&input);
     }
     EngineServices(const EngineServices&) = delete;
@@ -30,7 +27,6 @@ struct EngineServices {
 
     engine::World& world;
     engine::InputSystem input;
-    engine::HttpPollSystem http;
     engine::UiSystem ui;
     engine::PhysicsWorld physics;
     engine::TweenSystem tweens;
