@@ -8,6 +8,11 @@
 //   controllers SDL_GameController, opened and closed as they are plugged in and out
 // Positions are converted to screen space (drawable pixels, origin bottom-left, +y up),
 // and the window's drawable size and display density are kept in Screen.
+//
+//   SdlInput::Init();
+//   SdlInput::SetWindow(window.Handle());
+//   each frame:  SdlInput::PumpEvents([&](const SDL_Event& e) { window.HandleEvent(e); });
+//                world.Frame();     // InputSystem applies the events at the frame's start
 
 #include <functional>
 
