@@ -2,11 +2,15 @@
 // Scatters one kind of pickup over the square from -radius to radius around the world
 // origin: 50 when the first skill of a run is chosen, and as many as the stage timer
 // asks for at each new enemy kind.
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/combat/ObjectPoolItem.h"
 
 namespace chef {
+
+class BaseStat;
 
 class CollectibleScatterSpawner : public engine::Component {
 public:
@@ -29,8 +33,9 @@ private:
 
     ObjectName _kind;
     float _radius;
+    // The stat subscribed to; the store may replace the stat objects when it loads.
+    std::weak_ptr<BaseStat> _stat;
     engine::EventHandle _changedHandle;
-    bool _subscribed = false;
 };
 
 }  // namespace chef

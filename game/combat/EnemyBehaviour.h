@@ -46,6 +46,13 @@ struct EnemySettings {
     float Radius = 0.45f;
 };
 
+struct EnemyParts {
+    engine::GameObject* Model = nullptr;
+    HealthBarBehaviour* HealthBar = nullptr;
+    EnemyAnimationController* Animation = nullptr;
+    engine::Transform* RightHandThumb = nullptr;
+};
+
 class EnemyBehaviour : public engine::Component {
 public:
     static constexpr int kLayer = 9;
@@ -61,12 +68,7 @@ public:
     // Enemies active right now.
     static int ActiveCount() { return _activeCount; }
 
-    struct Parts {
-        engine::GameObject* Model = nullptr;
-        HealthBarBehaviour* HealthBar = nullptr;
-        EnemyAnimationController* Animation = nullptr;
-        engine::Transform* RightHandThumb = nullptr;
-    };
+    using Parts = EnemyParts;
 
     explicit EnemyBehaviour(const EnemySettings& settings = {}, const Parts& parts = {});
 
@@ -92,9 +94,6 @@ public:
     engine::GameObject* Model() const { return _enemyModel.Get(); }
     engine::PathAgent* Agent() const { return _agent.Get(); }
     HealthBarBehaviour* HealthBar() const { return _healthBarBehaviour.Get(); }
-
-    // The damage number colour: the first of >25, >20, >15, >10 that holds, else the first.
-    static engine::Color DamageColor(const std::array<engine::Color, 5>& colors, int damage);
 
     void Awake() override;
     void OnEnable() override;

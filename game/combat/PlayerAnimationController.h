@@ -13,19 +13,21 @@
 
 namespace chef {
 
+struct ProceduralAnimatorSettings {
+    float BobHeight = 0.12f;      // world units at full run
+    float BobFrequency = 2.2f;    // steps per second at full run
+    float LeanDegrees = 10.0f;    // forward lean at full run
+    float LungeDistance = 0.35f;  // world units forward at the peak of an attack
+    float AttackSeconds = 1.0f;   // one lunge cycle; matches the enemies' hit cadence
+    float SquashAmount = 0.12f;   // scale change at the lunge's peak
+    float ToppleSeconds = 0.45f;
+};
+
 class ProceduralAnimator : public engine::Component {
 public:
     enum class State { Idle, Run, Attack, Dead };
 
-    struct Settings {
-        float BobHeight = 0.12f;      // world units at full run
-        float BobFrequency = 2.2f;    // steps per second at full run
-        float LeanDegrees = 10.0f;    // forward lean at full run
-        float LungeDistance = 0.35f;  // world units forward at the peak of an attack
-        float AttackSeconds = 1.0f;   // one lunge cycle; matches the enemies' hit cadence
-        float SquashAmount = 0.12f;   // scale change at the lunge's peak
-        float ToppleSeconds = 0.45f;
-    };
+    using Settings = ProceduralAnimatorSettings;
 
     explicit ProceduralAnimator(const Settings& settings = {}) : _settings(settings) {}
 

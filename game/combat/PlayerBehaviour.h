@@ -34,6 +34,14 @@ class CollectibleExperienceBehaviour;
 class CollectibleDistanceBuffBehaviour;
 class CollectibleHealthBehaviour;
 
+struct PlayerParts {
+    PlayerJoystick* Joystick = nullptr;  // its object is the joystick canvas
+    engine::Transform* Model = nullptr;
+    HealthBarBehaviour* HealthBar = nullptr;
+    engine::GameObject* Face = nullptr;
+    bool IsFaceActive = true;
+};
+
 class PlayerBehaviour : public engine::Component {
 public:
     static constexpr int kLayer = 8;
@@ -50,13 +58,7 @@ public:
     // 0 when it failed (death). The program wires it to the GM progress tracker.
     static inline std::function<void(int status)> StopProgress;
 
-    struct Parts {
-        PlayerJoystick* Joystick = nullptr;  // its object is the joystick canvas
-        engine::Transform* Model = nullptr;
-        HealthBarBehaviour* HealthBar = nullptr;
-        engine::GameObject* Face = nullptr;
-        bool IsFaceActive = true;
-    };
+    using Parts = PlayerParts;
     explicit PlayerBehaviour(const Parts& parts = {});
 
     void GetDamage(int damage);

@@ -1,0 +1,229 @@
+#include "game/combat/EnemyBehaviour.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/physics/PathAgent.h"
+#include "game/combat/CollectibleBase.h"
+#include "game/combat/EnemyAnimationController.h"
+#include "game/combat/EnemySpawnerController.h"
+#include "game/combat/FloatingTextBehaviour.h"
+#include "game/combat/HealthBarBehaviour.h"
+#include "game/combat/ObjectPoolController.h"
+#include "game/combat/PlayerAnimationController.h"
+#include "game/combat/PlayerBehaviour.h"
+#include "game/run/LevelBehaviour.h"
+
+namespace chef {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kBarSeconds = 0.1f;
+// The weapon's grip points along +Y; the hand turns it into the hold.
+const Vector3 kWeaponEuler{0, 0, -90};
+
+}  // namespace
+
+EnemyBehaviour::EnemyBehaviour(const EnemySettings& settings, const Parts& parts)
+    : _enemyType(settings.Type),
+      _enemyExperienceLevel(settings.ExperienceLevel),
+      _enemyModel(parts.Model),
+      _healthBarBehaviour(parts.HealthBar),
+      _enemyAnimation(parts.Animation),
+      _health(settings.Health),
+      _damage(settings.Damage),
+      _minGradientColor(settings.MinGradientColor),
+      _maxGradientColor(settings.MaxGradientColor),
+      _weaponType(settings.Weapon),
+      _rightHandThumbTransform(parts.RightHandThumb ? &parts.RightHandThumb->GetGameObject() : nullptr),
+      _colors(settings.DamageColors) {}
+
+void EnemyBehaviour::Awake() {
+    _maxHealth = _health;
+    if (!_enemyAnimation) _enemyAnimation.Reset(GetComponentInChildren<EnemyAnimationController>(true));
+    _agent.Reset(GetComponent<PathAgent>());
+    HealthBarBehaviour* bar = _healthBarBehaviour.Get();
+    if (!bar) return;
+    if (_enemyType == EnemyType::Boss) {
+        bar->GetGameObject().SetActive(true);
+        bar->SetValue(1.0f, kBarSeconds);
+    } else {
+        bar->GetGameObject().SetActive(false);
+    }
+}
+
+void EnemyBehaviour::OnEnable() {
+    if (!_counted) {
+        ++_activeCount;
+        _counted = true;
+    }
+    LevelBehaviour* level = LevelBehaviour::Instance();
+    _player.Reset(level ? level->Player.Get() : nullptr);
+    if (!_agent) _agent.Reset(GetComponent<PathAgent>());
+    if (PlayerBehaviour* player = _player.Get()) SetTarget(&player->GetTransform());
+
+    GameObject* thumb = _rightHandThumbTransform.Get();
+    ObjectPoolController* pool = ObjectPoolController::Instance();
+    if (auto kind = PoolKindOf(_weaponType); kind && thumb && pool) {
+        GameObject* weapon = pool->SpawnObject(*kind, Vector3{0, 0, 0}, Quaternion{1, 0, 0, 0}, &thumb->GetTransform(),
+                                               true);
+        if (weapon) {
+            weapon->GetTransform().SetLocalPosition(Vector3{0, 0, 0});
+            weapon->GetTransform().SetLocalRotation(math::Euler(kWeaponEuler));
+        }
+        _weapon.Reset(weapon);
+    }
+
+    _isRunning = true;
+    IsDied = false;
+    _timerIsRunning = false;
+    // A body reused in the middle of a cooldown starts with a whole one.
+    _timeRemaining = kAttackInterval;
+    _health = _maxHealth;
+    if (PathAgent* agent = _agent.Get()) agent->SetIsStopped(false);
+    if (EnemyAnimationController* anim = _enemyAnimation.Get()) {
+        anim->ToggleAnimator(true);
+        if (ProceduralAnimator* a = anim->Animator()) a->Rebind();
+    }
+}
+
+void EnemyBehaviour::OnDisable() {
+    if (_counted) {
+        --_activeCount;
+        _counted = false;
+    }
+    if (GameObject* weapon = _weapon.Get()) weapon->SetActive(false);
+    _weapon.Reset();
+}
+
+void EnemyBehaviour::SetTarget(Transform* target) {
+    if (PathAgent* agent = _agent.Get()) agent->SetTarget(target);
+}
+
+void EnemyBehaviour::SetAnimation(AnimationType type) {
+    if (EnemyAnimationController* anim = _enemyAnimation.Get()) anim->ChangeAnimation(type);
+}
+
+void EnemyBehaviour::Update() {
+    if (!_timerIsRunning) return;
+    if (_timeRemaining > 0) {
+        _timeRemaining -= Time::DeltaTime();
+    } else {
+        _timerIsRunning = false;
+        _timeRemaining = kAttackInterval;
+    }
+}
+
+void EnemyBehaviour::FixedUpdate() {
+    PlayerBehaviour* player = _player.Get();
+    PathAgent* agent = _agent.Get();
+    if (!player || player->Finished()) {
+        // The run is over: everyone freezes where they stand.
+        if (agent) agent->SetIsStopped(true);
+        if (EnemyAnimationController* anim = _enemyAnimation.Get()) anim->ToggleAnimator(false);
+        return;
+    }
+    const Vector3 heroPosition = player->GetTransform().Position();
+    if (GameObject* model = _enemyModel.Get()) {
+        Transform& t = model->GetTransform();
+        const Vector3 from = t.Position();
+        const Vector3 to{heroPosition.x, from.y, heroPosition.z};
+        if (math::SqrDistance(from, to) > 1e-8f) t.LookAt(to);
+    }
+    if (agent && agent->ReachedDestination())
+        Attack();
+    else
+        Run();
+}
+
+void EnemyBehaviour::Attack() {
+    if (PathAgent* agent = _agent.Get()) agent->SetIsStopped(true);
+    if (!_timerIsRunning) {
+        _timerIsRunning = true;
+        if (PlayerBehaviour* player = _player.Get()) player->GetDamage(_damage);
+    }
+    _isRunning = false;
+    SetAnimation(AnimationType::Attack);
+}
+
+void EnemyBehaviour::Run() {
+    if (PathAgent* agent = _agent.Get()) agent->SetIsStopped(false);
+    _isRunning = true;
+    SetAnimation(AnimationType::Run);
+}
+
+void EnemyBehaviour::GetDamage(int damage, bool applyAllEnemies) {
+    _health -= damage;
+    if (!applyAllEnemies) ShowFloatingText(damage);
+    if (_enemyType == EnemyType::Boss) {
+        if (HealthBarBehaviour* bar = _healthBarBehaviour.Get())
+            bar->SetValue(std::clamp(static_cast<float>(_health) / static_cast<float>(std::max(1, _maxHealth)), 0.0f,
+                                     1.0f),
+                          kBarSeconds);
+    }
+    if (_health <= 0) Die();
+}
+
+void EnemyBehaviour::Die() {
+    IsDied = true;
+    ShowBloodSplash();
+    Died.Raise(*this);
+    LevelBehaviour* level = LevelBehaviour::Instance();
+    if (_enemyType == EnemyType::Boss) {
+        GetGameObject().SetActive(false);
+        if (PlayerBehaviour* player = _player.Get()) player->CloseJoystickCanvas();
+        if (level) {
+            if (EnemySpawnerController* spawner = level->EnemySpawner.Get()) spawner->KillAllEnemies();
+            level->OnCompleteLevel(true, LevelBehaviour::kVictoryDelay);
+        }
+        return;
+    }
+    ObjectPoolController* pool = ObjectPoolController::Instance();
+    Transform* parent = level ? level->CollectibleExperienceParent() : nullptr;
+    if (pool) {
+        const Vector3 dropAt = GetTransform().Position() + Vector3{0, kDropHeight, 0};
+        GameObject* drop =
+            pool->SpawnObject(PoolKindOf(_enemyExperienceLevel), Vector3{0, 0, 0}, Quaternion{1, 0, 0, 0}, parent, true);
+        if (drop) {
+            drop->GetTransform().SetLocalPosition(Vector3{0, 0, 0});
+            if (auto* collectible = drop->GetComponent<CollectibleBase>()) collectible->StartMotion(dropAt);
+        }
+    }
+    GetGameObject().SetActive(false);
+}
+
+void EnemyBehaviour::ShowFloatingText(int damage) {
+    ObjectPoolController* pool = ObjectPoolController::Instance();
+    if (!pool) return;
+    Transform& t = GetTransform();
+    GameObject* text = pool->SpawnObject(ObjectName::DamageText, t.Position() + Vector3{0, kTextHeight, 0},
+                                         Quaternion{1, 0, 0, 0}, t.Parent(), false);
+    if (!text) return;
+    auto* floating = text->GetComponent<FloatingTextBehaviour>();
+    if (WorldText* label = floating ? floating->Text() : text->GetComponent<WorldText>()) {
+        label->Text = std::to_string(damage);
+        label->TextColor = DamageTextColor(damage, _colors);
+    }
+}
+
+void EnemyBehaviour::ShowBloodSplash() {
+    ObjectPoolController* pool = ObjectPoolController::Instance();
+    if (!pool) return;
+    Transform& t = GetTransform();
+    GameObject* splash = pool->SpawnObject(ObjectName::BloodSplash, t.Position() + Vector3{0, kSplashHeight, 0},
+                                           Quaternion{1, 0, 0, 0}, t.Parent(), false);
+    if (!splash) return;
+    const Color color = Color::Lerp(_minGradientColor, _maxGradientColor, Random::Value());
+    std::vector<ParticleEmitter*> emitters;
+    splash->GetComponentsInChildren(emitters, true);
+    for (ParticleEmitter* emitter : emitters) emitter->SetStartColor(color);
+}
+
+}  // namespace chef

@@ -1,0 +1,150 @@
+#include "game/combat/PlayerAnimationController.h"
+
+#include <array>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+namespace chef {
+
+using namespace engine;
+
+namespace {
+
+// The parameters every character controller of the game knows, by id.
+constexpr std::array<std::string_view, 5> kParameters = {"Speed", "Run", "Attack", "Die", "Idle"};
+enum Parameter { kSpeedParam, kRunParam, kAttackParam, kDieParam, kIdleParam };
+constexpr float kPi = 3.14159265f;
+constexpr float kRunThreshold = 0.05f;  // "Speed" below this shows the idle pose
+
+float SmoothStep(float t) {
+    t = math::Clamp01(t);
+    return t * t * (3 - 2 * t);
+}
+
+}  // namespace
+
+int ProceduralAnimator::StringToHash(std::string_view name) {
+    for (std::size_t i = 0; i < kParameters.size(); ++i)
+        if (kParameters[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+void ProceduralAnimator::Awake() {
+    Transform& t = GetTransform();
+    _restPosition = t.LocalPosition();
+    _restRotation = t.LocalRotation();
+    _restScale = t.LocalScale();
+    _hasRest = true;
+}
+
+void ProceduralAnimator::OnEnable() {
+    if (!_hasRest) Awake();
+}
+
+void ProceduralAnimator::Rebind() {
+    _state = State::Idle;
+    _stateTime = 0;
+    _phase = 0;
+    _speed = 0;
+    if (!_hasRest) return;
+    GetTransform().SetLocalPositionAndRotation(_restPosition, _restRotation);
+    GetTransform().SetLocalScale(_restScale);
+}
+
+void ProceduralAnimator::Enter(State state) {
+    if (_state == state || _state == State::Dead) return;
+    _state = state;
+    _stateTime = 0;
+}
+
+void ProceduralAnimator::SetFloat(int id, float value) {
+    if (id != kSpeedParam) return;
+    _speed = value;
+    // The hero's controller has no Run trigger: its speed picks the pose.
+    Enter(value > kRunThreshold ? State::Run : State::Idle);
+}
+
+float ProceduralAnimator::GetFloat(int id) const { return id == kSpeedParam ? _speed : 0.0f; }
+
+void ProceduralAnimator::SetTrigger(int id) {
+    switch (id) {
+        case kRunParam:
+            // Enemies fire their trigger every fixed step; a trigger toward the state the
+            // controller is already in does not restart it.
+            if (_speed <= kRunThreshold) _speed = 1;
+            Enter(State::Run);
+            break;
+        case kAttackParam: Enter(State::Attack); break;
+        case kDieParam: Enter(State::Dead); break;
+        case kIdleParam: Enter(State::Idle); break;
+        default: break;
+    }
+}
+
+void ProceduralAnimator::SetBool(int id, bool value) {
+    if (value) SetTrigger(id);
+}
+
+void ProceduralAnimator::LateUpdate() {
+    const float dt = Time::DeltaTime();
+    _stateTime += dt;
+    Vector3 offset{0, 0, 0};
+    Vector3 euler{0, 0, 0};
+    Vector3 scale{1, 1, 1};
+    const Vector3 forward = _restRotation * math::Forward();
+    switch (_state) {
+        case State::Idle: {
+            const float breathe = std::sin(_stateTime * 2 * kPi * 0.6f);
+            scale = {1 - 0.01f * breathe, 1 + 0.025f * breathe, 1 - 0.01f * breathe};
+            break;
+        }
+        case State::Run: {
+            const float amount = math::Clamp01(_speed);
+            _phase += dt * _settings.BobFrequency * std::max(amount, 0.4f);
+            const float step = std::sin(_phase * kPi);
+            offset.y = std::fabs(step) * _settings.BobHeight * amount;
+            euler.x = _settings.LeanDegrees * amount;
+            euler.z = step * 4.0f * amount;
+            break;
+        }
+        case State::Attack: {
+            const float t = std::fmod(_stateTime, _settings.AttackSeconds) / _settings.AttackSeconds;
+            // Out fast, back slowly, then a short rest before the next hit.
+            const float lunge = t < 0.18f ? SmoothStep(t / 0.18f) : SmoothStep(1 - (t - 0.18f) / 0.42f);
+            offset = forward * (_settings.LungeDistance * lunge);
+            euler.x = 18.0f * lunge;
+            scale = {1 + _settings.SquashAmount * 0.5f * lunge, 1 - _settings.SquashAmount * lunge,
+                     1 + _settings.SquashAmount * 0.5f * lunge};
+            break;
+        }
+        case State::Dead: {
+            const float t = SmoothStep(_stateTime / _settings.ToppleSeconds);
+            euler.x = -85.0f * t;
+            offset.y = -0.15f * t;
+            break;
+        }
+    }
+    Transform& tr = GetTransform();
+    tr.SetLocalPositionAndRotation(_restPosition + offset, _restRotation * math::Euler(euler));
+    tr.SetLocalScale(_restScale * scale);
+}
+
+PlayerAnimationController::PlayerAnimationController(ProceduralAnimator* animator) : _animator(animator) {}
+
+void PlayerAnimationController::Awake() {
+    if (!_animator) _animator.Reset(GetComponentInChildren<ProceduralAnimator>(true));
+    _speedId = ProceduralAnimator::StringToHash(kSpeed);
+    _dieId = ProceduralAnimator::StringToHash(kDie);
+}
+
+void PlayerAnimationController::ApplyMovementAnim(float value) {
+    if (ProceduralAnimator* a = _animator.Get()) a->SetFloat(_speedId, value);
+}
+
+void PlayerAnimationController::Die() {
+    if (ProceduralAnimator* a = _animator.Get()) a->SetTrigger(_dieId);
+}
+
+}  // namespace chef
