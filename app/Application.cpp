@@ -16,7 +16,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/input/SdlInput.h"
+#include "engine/audio/Audio.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UiDrawListRenderer.h"
 #include "engine/render/Window.h"
 #include "foundation/TavLog.h"
 
@@ -71,6 +73,7 @@ int Application::Run() {
 
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<RendererTextMeasurer> measurer;
     if (wantWindow) {
         auto created = Window::Create(WindowSettings{.width = _options.width,
                                                      .height = _options.height,
@@ -88,6 +91,9 @@ int Application::Run() {
             return 1;
         }
         renderer = std::move(r.renderer);
+        measurer = std::make_unique<RendererTextMeasurer>(*renderer);
+        TextMeasure::Set(measurer.get());
+        if (!virtualClock) Audio::OpenDevice();
         SdlInput::Init();
         SdlInput::SetWindow(window->Handle());
         Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
@@ -108,7 +114,15 @@ int Application::Run() {
     SceneContext context{.options = _options, .world = world, .window = window.get(), .renderer = renderer.get()};
     auto scene = BuildScene(context);
     if (!scene) return 1;
-    if (renderSystem) renderSystem->SetOverlay(scene->Overlay());
+    if (renderSystem) {
+        // The scene's own overlay (if any), then the UI on top.
+        auto overlay = scene->Overlay();
+        UiSystem* ui = &services->ui;
+        renderSystem->SetOverlay([overlay, ui](Renderer& r) {
+            if (overlay) overlay(r);
+            SubmitUiDrawList(r, ui->DrawList());
+        });
+    }
 
     const double frame = 1.0 / 60.0;
     auto wallStart = std::chrono::steady_clock::now();
@@ -167,7 +181,11 @@ int Application::Run() {
     scene.reset();
     world.LoadScene();
     services.reset();
-    if (window) SdlInput::Shutdown();
+    TextMeasure::Set(nullptr);
+    if (window) {
+        Audio::CloseDevice();
+        SdlInput::Shutdown();
+    }
     return exitCode;
 }
 

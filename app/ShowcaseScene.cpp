@@ -9,7 +9,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace chef {
 
@@ -57,31 +64,7 @@ private:
 
 class ShowcaseScene final : public AppScene {
 public:
-    std::function<void(Renderer&)> Overlay() override {
-        return [](Renderer& r) {
-            Vector2 size = r.ScreenSize();
-            float s = size.y / 720.0f;
-            r.DrawRoundedRect({16 * s, 16 * s, 360 * s, 64 * s}, 14 * s, Color(0.1f, 0.1f, 0.15f, 0.75f));
-            r.DrawText2D("Chef Arena - renderer showcase", 32 * s, 48 * s, 24 * s, Color::White(), TextAlign::Left,
-                         FontWeight::Bold);
-            // A gauge, a bar and a button, the shapes the game's UI is made of.
-            float t = static_cast<float>(std::fmod(Time::UnscaledTime() * 0.25, 1.0));
-            r.DrawRadialFill({size.x - 70 * s, 70 * s}, 44 * s, 30 * s, 1.0f, Color(0, 0, 0, 0.4f));
-            r.DrawRadialFill({size.x - 70 * s, 70 * s}, 44 * s, 30 * s, 0.25f + 0.75f * t, Color::FromHex(0xF5B83D));
-            r.DrawSprite(SpriteId::Coin, {size.x - 92 * s, 48 * s, 44 * s, 44 * s});
-            r.DrawRoundedRect({16 * s, size.y - 56 * s, 420 * s, 28 * s}, 14 * s, Color(0, 0, 0, 0.45f));
-            r.DrawHorizontalFill({20 * s, size.y - 52 * s, 412 * s, 20 * s}, 0.65f, Color::FromHex(0x4ED36B), 10 * s);
-            r.DrawText2D("Stage 2", 226 * s, size.y - 42 * s, 16 * s, Color::White(), TextAlign::Center, FontWeight::Bold);
-            r.DrawRoundedRect({size.x - 236 * s, size.y - 86 * s, 200 * s, 60 * s}, 18 * s, Color::FromHex(0x3BA55C));
-            r.DrawText2D("PLAY", size.x - 136 * s, size.y - 56 * s, 26 * s, Color::White(), TextAlign::Center,
-                         FontWeight::Bold);
-            // The floating joystick: base ring and handle.
-            Vector2 j{150 * s, size.y - 180 * s};
-            r.DrawCircle(j, 70 * s, Color(1, 1, 1, 0.18f));
-            r.DrawRing(j, 70 * s, 4 * s, Color(1, 1, 1, 0.6f));
-            r.DrawCircle(j + Vector2{28 * s, -18 * s}, 30 * s, Color(1, 1, 1, 0.85f));
-        };
-    }
+    // The UI is real engine/ui widgets (drawn through the UI layer); nothing extra here.
 };
 
 GameObject* Mesh(const char* name, MeshId mesh, Color color, Vector3 pos, Vector3 scale,
@@ -91,6 +74,67 @@ GameObject* Mesh(const char* name, MeshId mesh, Color color, Vector3 pos, Vector
     o->GetTransform().SetPosition(pos);
     o->GetTransform().SetLocalScale(scale);
     return o;
+}
+
+// Fills a gauge over and over, the way the skill bar's cooldowns drain.
+class GaugeLoop : public Component {
+public:
+    void Update() override {
+        _t = std::fmod(_t + Time::UnscaledDeltaTime() * 0.25f, 1.0f);
+        GetComponent<Image>()->SetFillAmount(0.25f + 0.75f * _t);
+    }
+
+private:
+    float _t = 0;
+};
+
+// Presses and drags the joystick once, so the showcase shows it in use.
+class JoystickDemo : public Component {
+public:
+    void Update() override {
+        ++_frame;
+        if (_frame == 2) Input::InjectPointerDown(0, {260, 260});
+        if (_frame == 4) Input::InjectPointerMove(0, {330, 300});
+    }
+
+private:
+    int _frame = 0;
+};
+
+void BuildShowcaseUi() {
+    GameObject* canvas = CreateCanvas("ShowcaseCanvas", 0);
+    Transform* root = &canvas->GetTransform();
+
+    Image* title = CreateImage("Title", root, UiSprite::RoundedRect, Color(0.1f, 0.1f, 0.15f, 0.75f), {620, 110});
+    auto* titleRect = title->GetComponent<RectTransform>();
+    titleRect->SetAnchor({0, 1});
+    titleRect->SetPivot({0, 1});
+    titleRect->SetAnchoredPosition({30, -30});
+    Text* titleText = CreateText("Text", &title->GetTransform(), "Chef Arena <color=#F5B83D><b>showcase</b></color>", 44,
+                                 Color::White(), {600, 100});
+    titleText->SetBold(true);
+
+    Image* gaugeBack = CreateImage("GaugeBack", root, UiSprite::Circle, Color(0, 0, 0, 0.4f), {150, 150});
+    auto* gaugeRect = gaugeBack->GetComponent<RectTransform>();
+    gaugeRect->SetAnchor({1, 1});
+    gaugeRect->SetAnchoredPosition({-110, -110});
+    Image* gauge = CreateImage("Gauge", &gaugeBack->GetTransform(), UiSprite::Circle, Color::FromHex(0xF5B83D), {150, 150});
+    gauge->SetType(ImageType::Filled);
+    gauge->SetFillMethod(FillMethod::Radial360);
+    gauge->GetGameObject().AddComponent<GaugeLoop>();
+    CreateImage("Coin", &gaugeBack->GetTransform(), UiSprite::Coin, Color::White(), {100, 100});
+
+    Image* play = CreateImage("PlayButton", root, UiSprite::RoundedRect, Color::FromHex(0x3BA55C), {320, 110});
+    auto* playRect = play->GetComponent<RectTransform>();
+    playRect->SetAnchor({1, 0});
+    playRect->SetAnchoredPosition({-200, 110});
+    play->GetGameObject().AddComponent<Button>();
+    Text* playText = CreateText("Text", &play->GetTransform(), "PLAY", 48, Color::White(), {300, 100});
+    playText->SetBold(true);
+
+    GameObject* joystickCanvas = CreateCanvas("JoystickCanvas", -10);
+    CreateFloatingJoystick(&joystickCanvas->GetTransform());
+    joystickCanvas->AddComponent<JoystickDemo>();
 }
 
 }  // namespace
@@ -160,6 +204,7 @@ std::unique_ptr<AppScene> BuildShowcaseScene(SceneContext&) {
                                                       .startColor = Color::FromHex(0x9BE3FF),
                                                       .endColor = Color::FromHex(0x3D7CC9).WithAlpha(0),
                                                       .blend = BlendMode::Additive});
+    BuildShowcaseUi();
     return std::make_unique<ShowcaseScene>();
 }
 
