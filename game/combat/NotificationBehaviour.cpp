@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/run/InGameController.h"
 
@@ -9,10 +10,18 @@ namespace chef {
 
 using namespace engine;
 
+NotificationBehaviour::NotificationBehaviour(Text* notificationText) : _notificationText(notificationText) {}
+
 void NotificationBehaviour::Awake() {
     _instance.Reset(this);
     if (!_notificationText) _notificationText.Reset(GetComponentInChildren<engine::Text>(true));
-    if (Text* text = _notificationText.Get()) _initialTextPosition = text->GetTransform().Position();
+    if (Text* text = _notificationText.Get()) {
+        _initialTextPosition = text->GetTransform().Position();
+        if (auto* rect = text->GetComponent<RectTransform>()) {
+            _initialAnchoredPosition = rect->AnchoredPosition();
+            _anchored = true;
+        }
+    }
 }
 
 void NotificationBehaviour::OnDestroy() {
@@ -31,7 +40,11 @@ void NotificationBehaviour::Show(const std::string& message) {
     _canAnimate = false;
     text->SetText(message);
     Transform& banner = text->GetTransform();
-    banner.SetPosition(_initialTextPosition);
+    auto* rect = _anchored ? text->GetComponent<RectTransform>() : nullptr;
+    if (rect)
+        rect->SetAnchoredPosition(_initialAnchoredPosition);
+    else
+        banner.SetPosition(_initialTextPosition);
     text->GetGameObject().SetActive(true);
     Tweens::Kill(&banner);
     banner.SetLocalScale(1.0f);

@@ -20,7 +20,7 @@ public:
     static constexpr float kPulseSeconds = 0.5f;  // one way; four of them make two pulses
     static constexpr int kPulseLoops = 4;
 
-    explicit NotificationBehaviour(engine::Text* notificationText = nullptr) : _notificationText(notificationText) {}
+    explicit NotificationBehaviour(engine::Text* notificationText = nullptr);
 
     static NotificationBehaviour* Instance() { return _instance.Get(); }
 
@@ -38,6 +38,9 @@ private:
 
     engine::Ref<engine::Text> _notificationText;
     engine::Vector3 _initialTextPosition{0, 0, 0};
+    // UI text goes back to its anchored place, which survives screen-size changes.
+    engine::Vector2 _initialAnchoredPosition{0, 0};
+    bool _anchored = false;
     bool _canAnimate = true;
     engine::EventHandle _gameStartedHandle;
     static inline engine::Ref<NotificationBehaviour> _instance;

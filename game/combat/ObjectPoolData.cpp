@@ -1,5 +1,6 @@
 #include "game/combat/ObjectPoolData.h"
 
+#include "engine/core/LogSink.h"
 #include "engine/core/Resources.h"
 #include "game/data/AssetLoader.h"
 
@@ -18,11 +19,15 @@ std::vector<ObjectPoolItem> ParseObjectPoolItems(const AssetDocument& document, 
         entry.ObjectName = name;
         entry.AmountToPool = item["count"].Int(0);
         entry.ObjectToPool = "Pool/" + std::string(ToString(name));
-        if (auto prefab = item.Find("prefab")) {
-            entry.ObjectToPool = prefab->String();
-            if (check == PrefabCheck::Require && !engine::Resources::Exists(entry.ObjectToPool))
-                prefab->Fail("no prefab registered under \"" + entry.ObjectToPool + "\"");
-        } else if (check == PrefabCheck::Require && !engine::Resources::Exists(entry.ObjectToPool)) {
+        auto prefab = item.Find("prefab");
+        if (prefab) entry.ObjectToPool = prefab->String();
+        if (check != PrefabCheck::Skip && !engine::Resources::Exists(entry.ObjectToPool)) {
+            if (check == PrefabCheck::DropMissing) {
+                engine::LogSink::Warning(document.Name() + ": " + std::string(ToString(name)) +
+                                         " is not pooled: no prefab is registered under " + entry.ObjectToPool);
+                continue;
+            }
+            if (prefab) prefab->Fail("no prefab registered under \"" + entry.ObjectToPool + "\"");
             item.Fail("no prefab registered under \"" + entry.ObjectToPool + "\" (the default for \"" +
                       std::string(ToString(name)) + "\")");
         }

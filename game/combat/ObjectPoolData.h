@@ -14,10 +14,13 @@ namespace chef {
 
 class AssetDocument;
 
-enum class PrefabCheck { Skip, Require };
+enum class PrefabCheck {
+    Skip,         // prefabs are not looked at
+    Require,      // every prefab must already be registered with engine::Resources
+    DropMissing,  // kinds whose prefab nobody registered are left out, with a warning
+};
 
-// Throws AssetError naming the file and the field. With PrefabCheck::Require every
-// prefab must already be registered with engine::Resources.
+// Throws AssetError naming the file and the field.
 std::vector<ObjectPoolItem> ParseObjectPoolItems(const AssetDocument& document,
                                                  PrefabCheck check = PrefabCheck::Require);
 std::vector<ObjectPoolItem> LoadObjectPoolItems(const std::filesystem::path& file, const std::string& displayName,
