@@ -178,6 +178,12 @@ SkillSetData LoadSkillSet(const std::filesystem::path& assetsDir) {
     set.StarterSkills = readList("starterSkills");
     if (set.StarterSkills.size() < 3) root["starterSkills"].Fail("must name at least three skills");
     set.DebugSkills = readList("debugSkills");
+    const AssetNode bar = root["skillBar"];
+    static constexpr std::string_view kSlotKinds[] = {"Passive", "Active"};
+    for (const AssetNode& slot : bar.Elements()) set.SkillBarSlots.push_back(slot.OneOf(kSlotKinds) == 1);
+    for (bool kind : {true, false})
+        if (std::find(set.SkillBarSlots.begin(), set.SkillBarSlots.end(), kind) == set.SkillBarSlots.end())
+            bar.Fail(std::string("must hold at least one ") + (kind ? "\"Active\"" : "\"Passive\"") + " slot");
     return set;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Reading the skills' editor data from assets/skills/:
 //   skill_set.json      the skill files in the order the skill controller holds them,
-//                       and which skills the starter and debug offers use
+//                       which skills the starter and debug offers use, and the
+//                       skill bar's slots ("Active" or "Passive", in bar order)
 //   <skill>.json        one SkillData each
 // Every file is checked once, at load; the first problem throws AssetError with one
 // message naming the file and the field ("assets/skills/stove.json:
@@ -32,6 +33,8 @@ struct SkillSetData {
     std::vector<SkillType> StarterSkills;
     // Used only when it names exactly three skills.
     std::vector<SkillType> DebugSkills;
+    // The skill bar's slots in bar order: true for an active-skill slot.
+    std::vector<bool> SkillBarSlots;
 
     const SkillData* Find(SkillType type) const;
 };
