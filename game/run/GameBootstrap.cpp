@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/combat/FakeCursor.h"
+#include "navigation/Nav.h"
 #include "game/combat/NotificationBehaviour.h"
 #include "game/combat/ObjectPoolController.h"
 #include "game/combat/ObjectPoolData.h"
@@ -142,6 +143,12 @@ GameScene BuildGameScene(const GameSceneOptions& options) {
     scene.Pool = poolObject->AddComponent<ObjectPoolController>(std::move(poolItems));
 
     scene.Navigation = tavlo::BuildNavigationScene(navigation);
+    // The navigation's canvases hang under its root, so none got a scaler of its own:
+    // the game's UI is laid out in the reference units of a portrait phone screen.
+    for (Component* manager : {static_cast<Component*>(scene.Navigation.Panels),
+                               static_cast<Component*>(scene.Navigation.Popups),
+                               static_cast<Component*>(scene.Navigation.Overlays)})
+        if (manager && !manager->GetComponent<CanvasScaler>()) manager->GetGameObject().AddComponent<CanvasScaler>();
     scene.Banner = BuildNotificationBanner();
     scene.Crossfade = BuildCrossfade(scene.Run.CoverColor, scene.Run.CrossfadeIn, scene.Run.CrossfadeOut);
     if (options.fakeCursor) scene.Cursor = BuildFakeCursor();

@@ -39,16 +39,20 @@ Image* Plain(const char* name, Transform* parent, UiSprite sprite, const Color& 
     return image;
 }
 
-// A bar of `width` units: a rounded back and a fill growing from the left.
-Image* Bar(const char* name, Transform* parent, Vector2 anchor, Vector2 position, float width, const Color& fill) {
-    Image* back = Plain(name, parent, UiSprite::RoundedRect, kBarBack, {width, 34});
+// A bar across the share [from, to] of its parent's width, `bottom` units above its
+// parent's bottom edge: a rounded back and a fill growing from the left.
+Image* Bar(const char* name, Transform* parent, float from, float to, float bottom, const Color& fill) {
+    constexpr float kHeight = 46;
+    Image* back = Plain(name, parent, UiSprite::RoundedRect, kBarBack, {100, kHeight});
     RectTransform& rect = EnsureRectTransform(back->GetGameObject());
-    rect.SetAnchor(anchor);
-    rect.SetPivot(anchor);
-    rect.SetAnchoredPosition(position);
-    back->SetCornerRadius(17);
-    Image* bar = Plain("Fill", &back->GetTransform(), UiSprite::RoundedRect, fill, {width - 10, 24});
-    bar->SetCornerRadius(12);
+    rect.SetAnchors({from, 0}, {to, 0});
+    rect.SetPivot({0.5f, 0});
+    rect.SetSizeDelta({0, kHeight});
+    rect.SetAnchoredPosition({0, bottom});
+    back->SetCornerRadius(kHeight / 2);
+    Image* bar = Plain("Fill", &back->GetTransform(), UiSprite::RoundedRect, fill, {100, kHeight - 14});
+    EnsureRectTransform(bar->GetGameObject()).Stretch({.left = 7, .right = 7, .top = 7, .bottom = 7});
+    bar->SetCornerRadius((kHeight - 14) / 2);
     bar->SetType(ImageType::Filled);
     bar->SetFillMethod(FillMethod::Horizontal);
     bar->SetFillOrigin(0);
@@ -77,44 +81,44 @@ GameObject* BuildInGamePanel(Transform* parent) {
     EnsureRectTransform(*root).Stretch();
     Transform* rootT = &root->GetTransform();
 
-    // Top bar across the screen's top edge: the stage on the left, the hero's level on the right.
-    Image* strip = Plain("TopBar", rootT, UiSprite::RoundedRect, Color(0.08f, 0.06f, 0.1f, 0.55f), {100, 190});
-    strip->SetCornerRadius(28);
+    // Top bar across the screen's top edge: the stage on the left, the hero's level on
+    // the right, the player's level number between them.
+    Image* strip = Plain("TopBar", rootT, UiSprite::RoundedRect, Color(0.08f, 0.06f, 0.1f, 0.6f), {100, 200});
+    strip->SetCornerRadius(34);
     RectTransform& stripRect = EnsureRectTransform(strip->GetGameObject());
     stripRect.SetAnchors({0, 1}, {1, 1});
     stripRect.SetPivot({0.5f, 1});
-    stripRect.SetSizeDelta({-60, 190});
+    stripRect.SetSizeDelta({-48, 200});
     stripRect.SetAnchoredPosition({0, -24});
     Transform* stripT = &strip->GetTransform();
 
-    Text* chapter = Label("Stage", stripT, "Stage 1", 62, TextAnchor::MiddleLeft, {480, 80});
-    RectTransform& chapterRect = EnsureRectTransform(chapter->GetGameObject());
-    chapterRect.SetAnchor({0, 1});
-    chapterRect.SetPivot({0, 1});
-    chapterRect.SetAnchoredPosition({40, -18});
-    Image* stageFill = Bar("StageBar", stripT, {0, 0}, {40, 30}, 560, kStageFill);
-
-    Text* level = Label("Level", stripT, "Level 1", 62, TextAnchor::MiddleRight, {480, 80});
-    RectTransform& levelRect = EnsureRectTransform(level->GetGameObject());
-    levelRect.SetAnchor({1, 1});
-    levelRect.SetPivot({1, 1});
-    levelRect.SetAnchoredPosition({-40, -18});
-    Image* levelFill = Bar("LevelBar", stripT, {1, 0}, {-40, 30}, 560, kLevelFill);
+    auto corner = [&](const char* name, const char* text, TextAnchor align, float anchorX, float x) {
+        Text* label = Label(name, stripT, text, 84, align, {640, 110});
+        RectTransform& rect = EnsureRectTransform(label->GetGameObject());
+        rect.SetAnchor({anchorX, 1});
+        rect.SetPivot({anchorX, 1});
+        rect.SetAnchoredPosition({x, -12});
+        return label;
+    };
+    Text* chapter = corner("Stage", "Stage 1", TextAnchor::MiddleLeft, 0, 44);
+    Text* level = corner("Level", "Level 1", TextAnchor::MiddleRight, 1, -44);
+    Image* stageFill = Bar("StageBar", stripT, 0.025f, 0.475f, 26, kStageFill);
+    Image* levelFill = Bar("LevelBar", stripT, 0.525f, 0.975f, 26, kLevelFill);
 
     auto* topBar = strip->GetGameObject().AddComponent<TopBarController>(TopBarController::Parts{
         .StageImage = stageFill, .LevelImage = levelFill, .ChapterText = chapter, .LevelText = level});
 
-    // The player's level number under the bar.
-    Text* levelLabel = Label("LevelLabel", rootT, "LEVEL 1", 48, TextAnchor::MiddleCenter, {600, 70});
-    levelLabel->SetColor(kCream.WithAlpha(0.85f));
+    Text* levelLabel = Label("LevelLabel", stripT, "LEVEL 1", 64, TextAnchor::MiddleCenter, {600, 110});
+    levelLabel->SetColor(kStageFill);
     RectTransform& labelRect = EnsureRectTransform(levelLabel->GetGameObject());
     labelRect.SetAnchor({0.5f, 1});
     labelRect.SetPivot({0.5f, 1});
-    labelRect.SetAnchoredPosition({0, -230});
+    labelRect.SetAnchoredPosition({0, -12});
 
     auto* panel = root->AddComponent<InGamePanel>();
     panel->_levelText.Reset(levelLabel);
     panel->TopBars.Reset(topBar);
+    if (RunPrefabHooks::BuildInGamePanelParts) RunPrefabHooks::BuildInGamePanelParts(*panel);
     return root;
 }
 

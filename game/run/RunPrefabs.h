@@ -1,6 +1,8 @@
 #pragma once
 // The run cycle's own prefabs and persistent UI: the loading and in-game panels (built
 // by the navigation from their resource paths), the crossfade cover and the banner.
+#include <functional>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -12,6 +14,13 @@ namespace chef {
 
 class CrossfadeBehaviour;
 class NotificationBehaviour;
+class InGamePanel;
+
+// Parts that sit above the run flow add to its prefabs here: the skills library builds
+// its skill bar under the in-game panel and sets InGamePanel::SkillUIController.
+struct RunPrefabHooks {
+    static inline std::function<void(InGamePanel& panel)> BuildInGamePanelParts;
+};
 
 constexpr const char* kLoadingPanelPrefab = "UI/Panels/LoadingPanel";
 constexpr const char* kInGamePanelPrefab = "UI/Panels/InGamePanel";
