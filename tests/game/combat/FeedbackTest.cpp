@@ -5,10 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/combat/FakeCursor.h"
 #include "game/combat/FloatingTextBehaviour.h"
 #include "game/combat/HealthBarBehaviour.h"
 #include "game/combat/NotificationBehaviour.h"
@@ -159,6 +161,60 @@ TEST_F(Feedback, HealthBarTweensItsFill) {
     Seconds(0.25);
     EXPECT_EQ(bar->Image()->FillAmount(), 0.0f);
     EXPECT_FALSE(bar->Image()->FillRenderer()->Enabled());
+}
+
+TEST(FakeCursor, FollowsTheMouseCyclesItsImagesAndSwapsWithTheSystemCursor) {
+    World world;
+    InputSystem input;
+    world.AddSystem(&input);
+    Input::Reset();
+    std::vector<bool> platform;
+    FakeCursor::SetSystemCursorVisible = [&](bool visible) { platform.push_back(visible); };
+    GameObject* root = CreateUiObject("Cursor", static_cast<Transform*>(nullptr));
+    root->SetActive(false);
+    std::vector<Image*> images;
+    for (int i = 0; i < 3; ++i)
+        images.push_back(CreateImage("Look", &root->GetTransform(), UiSprite::Circle, Color::White(), {10, 10}));
+    auto* cursor = root->AddComponent<FakeCursor>(images, 0);
+    root->SetActive(true);
+    auto shown = [&] {
+        std::vector<bool> out;
+        for (Image* image : images) out.push_back(image->GetGameObject().ActiveSelf());
+        return out;
+    };
+    auto press = [&](KeyCode key) {
+        Input::InjectKeyDown(key);
+        world.StepFrame();
+        Input::InjectKeyUp(key);
+        world.StepFrame();
+    };
+    EXPECT_FALSE(FakeCursor::SystemCursorVisible());
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+
+    Input::InjectPointerMove(kMousePointerId, {120, 340});
+    world.StepFrame();
+    EXPECT_NEAR(root->GetTransform().Position().x, 120, 1e-3);
+    EXPECT_NEAR(root->GetTransform().Position().y, 340, 1e-3);
+
+    press(KeyCode::K);  // the previous image wraps from the first to the last
+    EXPECT_EQ(cursor->CurrentCursor(), 2);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, true}));
+    press(KeyCode::L);  // and the next one from the last to the first
+    EXPECT_EQ(cursor->CurrentCursor(), 0);
+
+    press(KeyCode::Space);
+    EXPECT_TRUE(FakeCursor::SystemCursorVisible());
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+    press(KeyCode::Space);
+    EXPECT_FALSE(FakeCursor::SystemCursorVisible());
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+
+    root->SetActive(false);
+    EXPECT_TRUE(FakeCursor::SystemCursorVisible());
+    EXPECT_EQ(platform, (std::vector<bool>{false, true, false, true}));
+    FakeCursor::SetSystemCursorVisible = nullptr;
+    world.RemoveSystem(&input);
+    Input::Reset();
 }
 
 }  // namespace
