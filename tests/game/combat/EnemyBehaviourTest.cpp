@@ -1,0 +1,183 @@
+// Enemies on a real level: the weapon in the hand, the attack cadence, damage numbers,
+// death with its experience drop, reuse from the pool, the boss, the freeze when the
+// run is over, and the destroyer wall.
+#include "CombatScene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PathAgent.h"
+#include "game/combat/CollectibleBase.h"
+#include "game/combat/EnemyAnimationController.h"
+#include "game/combat/EnemyDestroyerWallBehaviour.h"
+#include "game/combat/HealthBarBehaviour.h"
+#include "game/combat/PlayerAnimationController.h"
+
+namespace combattest {
+
+class Enemies : public CombatScene {
+protected:
+    void SetUp() override { StartLevel(); }
+    // An enemy close enough to the hero to attack at once.
+    EnemyBehaviour* NextToHero(ObjectName kind = ObjectName::Tomato) { return SpawnEnemy(kind, {0, 0, 1.0f}); }
+    int Health() const { return Stats()->Stats.CurrentHealth; }
+};
+
+TEST_F(Enemies, CarryTheirWeaponInTheRightHand) {
+    EnemyBehaviour* enemy = SpawnEnemy(ObjectName::Tomato, {10, 0, 10});
+    GameObject* weapon = enemy->Weapon();
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->Name(), "Knife01");
+    EXPECT_TRUE(weapon->ActiveSelf());
+    EXPECT_EQ(weapon->GetTransform().Parent()->GetGameObject().Name(), "Thumb");
+    EXPECT_NEAR(glm::length(weapon->GetTransform().LocalPosition()), 0.0f, 1e-6f);
+    enemy->GetGameObject().SetActive(false);
+    EXPECT_FALSE(weapon->ActiveSelf()) << "the weapon goes back to the pool with its enemy";
+}
+
+TEST_F(Enemies, HitOnArrivalThenOncePerSecondOfGameTime) {
+    EnemyBehaviour* enemy = NextToHero();
+    const int damage = enemy->Damage();
+    Steps(2);
+    EXPECT_EQ(Health(), 100 - damage) << "the first hit lands on arrival";
+    EXPECT_FALSE(enemy->IsRunning());
+    Seconds(0.9);
+    EXPECT_EQ(Health(), 100 - damage);
+    Seconds(0.2);
+    EXPECT_EQ(Health(), 100 - 2 * damage);
+    Seconds(2.0);
+    EXPECT_EQ(Health(), 100 - 4 * damage);
+    // While the game is paused no time passes for the cooldown.
+    Time::SetTimeScale(0);
+    world.StepFrames(200, kStep);
+    EXPECT_EQ(Health(), 100 - 4 * damage);
+}
+
+TEST_F(Enemies, ChaseTheHeroUntilTheyReachHim) {
+    EnemyBehaviour* enemy = SpawnEnemy(ObjectName::Tomato, {0, 0, 12});
+    Steps(2);
+    EXPECT_TRUE(enemy->IsRunning());
+    Seconds(5);
+    EXPECT_FALSE(enemy->IsRunning());
+    EXPECT_TRUE(enemy->Agent()->ReachedDestination());
+    EXPECT_LT(Health(), 100);
+    // The model turns toward the hero.
+    const Transform& model = enemy->Model()->GetTransform();
+    EXPECT_GT(glm::dot(model.Forward(), math::Normalized(-model.Position() * Vector3(1, 0, 1))), 0.98f);
+}
+
+TEST_F(Enemies, DeathDropsTheirExperienceAndReturnsThemToThePool) {
+    EnemyBehaviour* enemy = SpawnEnemy(ObjectName::Carrot, {8, 0, 0});
+    Steps(1);
+    int deaths = 0;
+    EnemyBehaviour::Died.Subscribe([&](EnemyBehaviour&) { ++deaths; });
+    const Vector3 at = enemy->GetTransform().Position();
+    enemy->GetDamage(enemy->MaxHealth() - 1, false);
+    EXPECT_FALSE(enemy->IsDied);
+    enemy->GetDamage(1, false);  // exactly 0 health
+    EXPECT_TRUE(enemy->IsDied);
+    EXPECT_FALSE(enemy->GetGameObject().ActiveSelf());
+    EXPECT_EQ(deaths, 1);
+    auto drops = Active(ObjectName::IntermediateExperienceLevel);
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0]->GetTransform().Parent(), level->CollectibleExperienceParent());
+    EXPECT_NEAR(math::Distance(drops[0]->GetTransform().Position(), at + Vector3{0, 1, 0}), 0.0f, 1e-4f);
+    EXPECT_EQ(ActiveCount(ObjectName::BloodSplash), 1);
+    EXPECT_EQ(ActiveCount(ObjectName::DamageText), 2);
+    // A hit on the dead body runs its death again, drop included.
+    enemy->GetDamage(5, false);
+    EXPECT_EQ(ActiveCount(ObjectName::IntermediateExperienceLevel), 2);
+    EXPECT_EQ(deaths, 2);
+    // The splash is gone after half a second of real time, even while paused.
+    Time::SetTimeScale(0);
+    world.AdvanceRealtime(0.6);
+    EXPECT_EQ(ActiveCount(ObjectName::BloodSplash), 0);
+}
+
+TEST_F(Enemies, DamageNumbersShowTheHitInItsColour) {
+    EnemyBehaviour* enemy = SpawnEnemy(ObjectName::Broccoli, {8, 0, 0});
+    const auto& colors = data.Enemies[static_cast<std::size_t>(ObjectName::Broccoli)].DamageColors;
+    const std::pair<int, std::size_t> rows[] = {{10, 0}, {11, 1}, {25, 3}, {26, 4}};
+    for (auto [damage, index] : rows) {
+        enemy->GetDamage(damage, false);
+        std::vector<GameObject*> texts = Active(ObjectName::DamageText);
+        ASSERT_FALSE(texts.empty());
+        GameObject* newest = nullptr;
+        for (GameObject* t : texts)
+            if (t->GetComponent<WorldText>()->Text == std::to_string(damage)) newest = t;
+        ASSERT_NE(newest, nullptr) << damage;
+        EXPECT_EQ(newest->GetComponent<WorldText>()->TextColor, colors[index]) << damage;
+        EXPECT_NEAR(newest->GetTransform().Position().y, 1.5f, 1e-4f);
+        enemy->GetDamage(-damage, true);  // heal back without a number
+    }
+}
+
+TEST_F(Enemies, AReusedEnemyStartsWholeWithNoCooldown) {
+    EnemyBehaviour* enemy = NextToHero();
+    Steps(2);
+    ASSERT_TRUE(enemy->CooldownRunning());
+    enemy->GetDamage(3, false);
+    enemy->GetGameObject().SetActive(false);
+    EnemyBehaviour* again = NextToHero();
+    ASSERT_EQ(again, enemy) << "the pool hands out the copy that was returned first";
+    EXPECT_EQ(again->Health(), again->MaxHealth());
+    EXPECT_FALSE(again->CooldownRunning());
+    EXPECT_FALSE(again->IsDied);
+    const int before = Health();
+    Steps(2);
+    EXPECT_EQ(Health(), before - again->Damage()) << "it can hit at once";
+}
+
+TEST_F(Enemies, KillingTheBossKillsEveryoneAndWinsAfterASecond) {
+    std::vector<EnemyBehaviour*> others = {SpawnEnemy(ObjectName::Tomato, {10, 0, 0}),
+                                           SpawnEnemy(ObjectName::Apple, {-10, 0, 0}),
+                                           SpawnEnemy(ObjectName::Tomato, {0, 0, -10})};
+    EnemyBehaviour* boss = Spawner()->SpawnBossEnemy()->GetComponent<EnemyBehaviour>();
+    Steps(1);
+    std::vector<bool> outcomes;
+    LevelBehaviour::Completed.Subscribe([&](bool success) { outcomes.push_back(success); });
+    const int textsBefore = ActiveCount(ObjectName::DamageText);
+    boss->GetDamage(boss->MaxHealth() / 2, false);
+    Steps(10);
+    EXPECT_NEAR(boss->HealthBar()->Image()->FillAmount(), 0.5f, 0.01f);
+    boss->GetDamage(boss->MaxHealth(), false);
+    EXPECT_TRUE(boss->IsDied);
+    for (EnemyBehaviour* e : others) EXPECT_TRUE(e->IsDied);
+    EXPECT_EQ(ActiveCount(ObjectName::LowExperienceLevel), 3) << "each of the others drops its experience";
+    EXPECT_EQ(ActiveCount(ObjectName::DamageText), textsBefore + 2) << "only the boss's two hits show numbers";
+    EXPECT_TRUE(level->Finished);
+    EXPECT_FALSE(Hero()->Joystick()->GetGameObject().ActiveSelf()) << "the joystick canvas closes";
+    world.AdvanceRealtime(0.9);
+    EXPECT_TRUE(outcomes.empty());
+    world.AdvanceRealtime(0.2);
+    EXPECT_EQ(outcomes, std::vector<bool>{true});
+    EXPECT_TRUE(Hero()->Finished());
+}
+
+TEST_F(Enemies, FreezeWhereTheyStandOnceTheHeroIsFinished) {
+    EnemyBehaviour* enemy = SpawnEnemy(ObjectName::Tomato, {0, 0, 15});
+    Seconds(0.5);
+    Hero()->Die();
+    Steps(2);
+    const Vector3 at = enemy->GetTransform().Position();
+    Seconds(1);
+    EXPECT_EQ(enemy->GetTransform().Position(), at);
+    EXPECT_TRUE(enemy->Agent()->IsStopped());
+    EXPECT_FALSE(enemy->GetComponent<EnemyAnimationController>()->Animator()->Enabled());
+}
+
+TEST_F(Enemies, TheDestroyerWallTakesThemBackWithoutReward) {
+    GameObject* wall = GameObject::Create("Wall", &level->GetTransform());
+    wall->SetLayer(EnemyDestroyerWallBehaviour::kLayer);
+    wall->GetTransform().SetPosition({0, 1, 6});
+    wall->GetTransform().SetLocalScale(Vector3{10, 2, 1});
+    auto* box = wall->AddComponent<BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetStatic(true);
+    wall->AddComponent<EnemyDestroyerWallBehaviour>();
+    EnemyBehaviour* enemy = SpawnEnemy(ObjectName::Tomato, {0, 0, 12});
+    Seconds(3);
+    EXPECT_FALSE(enemy->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(enemy->IsDied);
+    EXPECT_EQ(ActiveCount(ObjectName::LowExperienceLevel), 0);
+    EXPECT_EQ(Health(), 100);
+}
+
+}  // namespace combattest
