@@ -45,8 +45,7 @@ bool CircleOverlapsArea(const GroundShape& shape, Vector2 center, float radius) 
     return ex * ex + ez * ez < radius * radius;
 }
 
-bool Overlaps(const GroundShape& a, const GroundShape& b) {
-    if (!(a.yMin < b.yMax && b.yMin < a.yMax)) return false;
+bool OverlapsSlow(const GroundShape& a, const GroundShape& b) {
     if (a.kind == GroundShape::Kind::Circle) return CircleOverlapsArea(b, a.center, a.Radius());
     if (b.kind == GroundShape::Kind::Circle) return CircleOverlapsArea(a, b.center, b.Radius());
     return RectsOverlap(a, b);

@@ -45,8 +45,19 @@ struct GroundShape {
     void Bounds(Vector2& min, Vector2& max) const;
 };
 
-// Strict overlap of two footprints (area and vertical range).
-bool Overlaps(const GroundShape& a, const GroundShape& b);
+bool OverlapsSlow(const GroundShape& a, const GroundShape& b);
+
+// Strict overlap of two footprints (area and vertical range). Two circles, the
+// common case of every query, are decided inline.
+inline bool Overlaps(const GroundShape& a, const GroundShape& b) {
+    if (!(a.yMin < b.yMax && b.yMin < a.yMax)) return false;
+    if (a.kind == GroundShape::Kind::Circle && b.kind == GroundShape::Kind::Circle) {
+        const Vector2 d = a.center - b.center;
+        const float r = a.halfSize.x + b.halfSize.x;
+        return d.x * d.x + d.y * d.y < r * r;
+    }
+    return OverlapsSlow(a, b);
+}
 
 // Circle (ground centre, radius) against a footprint, area only.
 bool CircleOverlapsArea(const GroundShape& shape, Vector2 center, float radius);

@@ -23,6 +23,20 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
     return glm::slerp(from, to, maxDegrees / angle);
 }
 
+// The rotation that turns `current` toward a ground direction by at most
+// maxDegrees. Agents normally only ever turn about the vertical, which has a
+// cheap exact path.
+Quaternion Turned(const Quaternion& current, Vector2 direction, float maxDegrees) {
+    const float targetYaw = std::atan2(direction.x, direction.y) * math::kRad2Deg;
+    if (std::fabs(current.x) < 1e-6f && std::fabs(current.z) < 1e-6f) {
+        const float yaw = 2.0f * std::atan2(current.y, current.w) * math::kRad2Deg;
+        const float turned = yaw + std::clamp(math::DeltaAngle(yaw, targetYaw), -maxDegrees, maxDegrees);
+        const float half = 0.5f * turned * math::kDeg2Rad;
+        return Quaternion{std::cos(half), 0, std::sin(half), 0};
+    }
+    return RotateTowards(current, math::LookRotation({direction.x, 0, direction.y}), maxDegrees);
+}
+
 }  // namespace
 
 PathAgent::~PathAgent() {
@@ -60,13 +74,13 @@ void PathAgent::ResetPath() {
     _target = nullptr;
     _targetOwner.Reset();
     _remainingDistance = 0;
-    _velocity = {0, 0, 0};
+    ClearVelocity();
     _detourSide = 0;
 }
 
 bool PathAgent::Warp(const Vector3& position) {
     GetTransform().SetPosition(position);
-    _velocity = {0, 0, 0};
+    ClearVelocity();
     _detourSide = 0;
     UpdateRemaining(position);
     if (_physics) _physics->RefileAgent(_physics->_agents[_slot], _slot);
@@ -75,7 +89,13 @@ bool PathAgent::Warp(const Vector3& position) {
 
 void PathAgent::SetIsStopped(bool stopped) {
     _isStopped = stopped;
-    if (stopped) _velocity = {0, 0, 0};
+    if (stopped) ClearVelocity();
+}
+
+void PathAgent::ClearVelocity() {
+    _velocity = {0, 0, 0};
+    // The physics world keeps the steering velocity between steps.
+    if (_physics) _physics->_agents[_slot].velocity = {0, 0};
 }
 
 bool PathAgent::ReachedDestination() const {
@@ -86,7 +106,7 @@ void PathAgent::UpdateRemaining(const Vector3& position) {
     _remainingDistance = _hasPath ? glm::length(Flat(_destination) - Flat(position)) : 0.0f;
 }
 
-void PathAgent::Step(float dt, PhysicsWorld& physics) {
+Vector3 PathAgent::Step(float dt, PhysicsWorld& physics) {
     Transform& t = GetTransform();
     if (_target) {
         if (_targetOwner)
@@ -98,7 +118,7 @@ void PathAgent::Step(float dt, PhysicsWorld& physics) {
     if (!_hasPath || _isStopped || dt <= 0) {
         _velocity = {0, 0, 0};
         UpdateRemaining(pos);
-        return;
+        return pos;
     }
 
     Vector2 p = Flat(pos);
@@ -131,7 +151,7 @@ void PathAgent::Step(float dt, PhysicsWorld& physics) {
     if (wanted <= 0) {
         _velocity = {0, 0, 0};
         UpdateRemaining(pos);
-        return;
+        return pos;
     }
     step = glm::normalize(step) * wanted;
 
@@ -155,12 +175,17 @@ void PathAgent::Step(float dt, PhysicsWorld& physics) {
     const Vector2 motion = moved.position - p;
     p = moved.position;
     _velocity = Vector3{motion.x, 0, motion.y} / dt;
-    t.SetPosition({p.x, pos.y, p.y});
+    const Vector3 end{p.x, pos.y, p.y};
+    // Read the rotation before moving: the transform's cached world values are still valid.
     if (_updateRotation && glm::dot(motion, motion) > 1e-10f) {
-        const Quaternion facing = math::LookRotation({motion.x, 0, motion.y});
-        t.SetRotation(RotateTowards(t.Rotation(), facing, _angularSpeed * dt));
+        const Quaternion facing = Turned(t.Rotation(), motion, _angularSpeed * dt);
+        t.SetPosition(end);
+        t.SetRotation(facing);
+    } else {
+        t.SetPosition(end);
     }
-    UpdateRemaining({p.x, pos.y, p.y});
+    UpdateRemaining(end);
+    return end;
 }
 
 }  // namespace engine

@@ -82,8 +82,10 @@ public:
 
 private:
     friend class PhysicsWorld;
-    void Step(float dt, PhysicsWorld& physics);
+    // Moves the agent for one physics step; returns its new world position.
+    Vector3 Step(float dt, PhysicsWorld& physics);
     void UpdateRemaining(const Vector3& position);
+    void ClearVelocity();
 
     PhysicsWorld* _physics = nullptr;
     std::uint32_t _slot = 0;

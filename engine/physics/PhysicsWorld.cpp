@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterMover.h"
@@ -39,24 +40,24 @@ Vector2 PartingDirection(std::uint32_t a, std::uint32_t b) {
 }  // namespace
 
 // Removes the part of an agent's velocity that runs along `direction` (unit, ground plane).
-void PhysicsWorld::DampToward(PathAgent& agent, Vector2 direction) {
-    const float along = agent._velocity.x * direction.x + agent._velocity.z * direction.y;
-    if (along <= 0) return;
-    agent._velocity.x -= direction.x * along;
-    agent._velocity.z -= direction.y * along;
+void PhysicsWorld::DampToward(AgentRecord& record, Vector2 direction) {
+    const float along = glm::dot(record.velocity, direction);
+    if (along > 0) record.velocity -= direction * along;
 }
 
 PhysicsWorld::PhysicsWorld(World& world, const PhysicsSettings& settings)
     : _world(world),
       _cellSize(settings.cellSize > 0 ? settings.cellSize : 2.0f),
       _separationStrength(std::clamp(settings.separationStrength, 0.0f, 1.0f)),
-      _grids{SpatialGrid(_cellSize, settings.bucketBits - 2), SpatialGrid(_cellSize, settings.bucketBits - 2),
-             SpatialGrid(_cellSize, settings.bucketBits), SpatialGrid(_cellSize, settings.bucketBits)},
-      _agentGrid(_cellSize, settings.bucketBits) {
+      _grids{SpatialGrid(_cellSize, settings.bucketBits - 3), SpatialGrid(_cellSize, settings.bucketBits - 1),
+             SpatialGrid(_cellSize, settings.bucketBits)},
+      _agentGrid(_cellSize, settings.bucketBits - 1) {
     assert(_current == nullptr && "only one PhysicsWorld may exist at a time");
     std::fill(std::begin(_collides), std::end(_collides), ~0u);
     _current = this;
     _bodies.reserve(1024);
+    _cells.reserve(1024);
+    _matrices.reserve(1024);
     _pairs.reserve(1024);
     _newPairs.reserve(1024);
     _events.reserve(256);
@@ -122,10 +123,12 @@ void PhysicsWorld::SetCellSize(float cellSize) {
     if (!(cellSize > 0)) return;
     _cellSize = cellSize;
     for (SpatialGrid& g : _grids) g.Reset(cellSize);
+    std::fill(&_layerCounts[0][0], &_layerCounts[0][0] + kGridCount * LayerMask::kLayerCount, 0u);
+    std::fill(std::begin(_layersIn), std::end(_layersIn), 0u);
     _agentGrid.Reset(cellSize);
     for (std::uint32_t i = 0; i < _bodies.size(); ++i) {
         if (!_bodies[i].alive) continue;
-        _bodies[i].cells = {};
+        _cells[i] = {};
         SyncBody(i);
     }
     for (std::uint32_t i = 0; i < _agents.size(); ++i) {
@@ -146,13 +149,14 @@ void PhysicsWorld::Add(Collider& collider) {
     } else {
         slot = static_cast<std::uint32_t>(_bodies.size());
         _bodies.emplace_back();
+        _cells.emplace_back();
+        _matrices.emplace_back(1.0f);
     }
     Body& b = _bodies[slot];
     b = Body{};
     b.collider = &collider;
     b.alive = true;
-    b.cells = {};
-    b.grid = kStaticSolid;
+    _cells[slot] = {};
     collider._physics = this;
     collider._slot = slot;
     SyncBody(slot);
@@ -163,10 +167,9 @@ void PhysicsWorld::Remove(Collider& collider) {
     if (collider._physics != this) return;
     const std::uint32_t slot = collider._slot;
     Body& b = _bodies[slot];
-    _grids[b.grid].Remove(slot, b.cells);
+    Unfile(slot);
     b.alive = false;
     b.collider = nullptr;
-    b.cells = {};
     _pendingFree.push_back(slot);
     // Compared as colliders: this also runs from ~Collider, where AsMover() no longer answers.
     std::erase_if(_movers, [&](CharacterMover* m) { return static_cast<Collider*>(m) == &collider; });
@@ -193,11 +196,13 @@ void PhysicsWorld::AddAgent(PathAgent& agent) {
     } else {
         slot = static_cast<std::uint32_t>(_agents.size());
         _agents.emplace_back();
+        _agentHot.emplace_back();
     }
     AgentRecord& r = _agents[slot];
     r = AgentRecord{};
     r.agent = &agent;
     r.alive = true;
+    r.velocity = Flat(agent._velocity);
     agent._physics = this;
     agent._slot = slot;
     RefileAgent(r, slot);
@@ -209,20 +214,27 @@ void PhysicsWorld::RemoveAgent(PathAgent& agent) {
     AgentRecord& r = _agents[slot];
     _agentGrid.Remove(slot, r.cells);
     r = AgentRecord{};
+    _agentHot[slot] = AgentHot{};
     _freeAgentSlots.push_back(slot);
     agent._physics = nullptr;
 }
 
 void PhysicsWorld::RefileAgent(AgentRecord& r, std::uint32_t slot) {
-    r.position = Flat(r.agent->GetTransform().Position());
+    RefileAgentAt(r, slot, r.agent->GetTransform().Position());
+}
+
+void PhysicsWorld::RefileAgentAt(AgentRecord& r, std::uint32_t slot, const Vector3& position) {
+    r.position = Flat(position);
+    r.height = position.y;
     r.radius = r.agent->Radius();
     r.layer = LayerIndex(r.agent->GetGameObject().Layer());
+    _agentHot[slot] = AgentHot{r.position, r.radius, r.layer, Separating(r.layer)};
     const Vector2 extent{r.radius, r.radius};
-    const CellRange cells = _agentGrid.RangeOf(r.position - extent, r.position + extent);
+    const CellRange cells = _agentGrid.EntryRange(r.position - extent, r.position + extent);
     if (r.cells.Empty())
         _agentGrid.Insert(slot, cells);
     else
-        _agentGrid.Update(slot, r.cells, cells);
+        _agentGrid.Update(slot, r.cells, 0, cells, 0);
     r.cells = cells;
 }
 
@@ -237,30 +249,53 @@ std::uint32_t PhysicsWorld::NextStamp() {
 
 // ---- shapes and grid cells ----
 
-void PhysicsWorld::SyncBody(std::uint32_t slot) {
+void PhysicsWorld::SyncBody(std::uint32_t slot, bool force) {
     Body& b = _bodies[slot];
     Collider& c = *b.collider;
-    c.ComputeShape(c.GetTransform().LocalToWorldMatrix(), b.shape);
-    b.layer = LayerIndex(c.GetGameObject().Layer());
-    b.isStatic = c._isStatic;
-    b.isTrigger = c._isTrigger;
-    const std::uint8_t grid = static_cast<std::uint8_t>((b.isStatic ? kStaticSolid : kDynamicSolid) + (b.isTrigger ? 1 : 0));
+    const Matrix4& m = c.GetTransform().LocalToWorldMatrix();
+    const auto bits = static_cast<std::uint8_t>(LayerIndex(c.GetGameObject().Layer()) | (c._isStatic ? kStaticBit : 0) |
+                                                (c._isTrigger ? kTriggerBit : 0));
+    // Comparing the matrix is cheaper than rebuilding the shape, and most level
+    // geometry and pickups do not move from one step to the next.
+    if (!force && bits == b.bits && std::memcmp(&m, &_matrices[slot], sizeof(Matrix4)) == 0) return;
+    _matrices[slot] = m;
+    c.ComputeShape(m, b.shape);
     Vector2 lo, hi;
     b.shape.Bounds(lo, hi);
-    const CellRange cells = _grids[grid].RangeOf(lo, hi);
-    if (grid != b.grid || b.cells.Empty()) {
-        _grids[b.grid].Remove(slot, b.cells);
-        _grids[grid].Insert(slot, cells);
-        b.grid = grid;
-    } else {
-        _grids[grid].Update(slot, b.cells, cells);
+    const std::uint8_t grid = GridOf(bits);
+    const CellRange cells = _grids[grid].EntryRange(lo, hi);
+    CellRange& filed = _cells[slot];
+    if (!filed.Empty() && grid == b.grid && bits == b.bits) {
+        _grids[grid].Update(slot, filed, bits, cells, bits);
+        filed = cells;
+        return;
     }
-    b.cells = cells;
+    Unfile(slot);
+    File(slot, grid, cells, bits);
+}
+
+void PhysicsWorld::File(std::uint32_t slot, std::uint8_t grid, const CellRange& cells, std::uint8_t bits) {
+    Body& b = _bodies[slot];
+    _grids[grid].Insert(slot, cells, bits);
+    _cells[slot] = cells;
+    b.grid = grid;
+    b.bits = bits;
+    if (_layerCounts[grid][bits & kLayerBits]++ == 0) _layersIn[grid] |= 1u << (bits & kLayerBits);
+}
+
+void PhysicsWorld::Unfile(std::uint32_t slot) {
+    Body& b = _bodies[slot];
+    CellRange& filed = _cells[slot];
+    if (filed.Empty()) return;
+    _grids[b.grid].Remove(slot, filed, b.bits);
+    filed = {};
+    const int layer = b.bits & kLayerBits;
+    if (--_layerCounts[b.grid][layer] == 0) _layersIn[b.grid] &= ~(1u << layer);
 }
 
 void PhysicsWorld::SyncTransforms() {
     for (std::uint32_t i = 0; i < _bodies.size(); ++i)
-        if (_bodies[i].alive) SyncBody(i);
+        if (_bodies[i].alive) SyncBody(i, false);
 }
 
 // ---- queries ----
@@ -272,18 +307,22 @@ void PhysicsWorld::QuerySphere(const Vector3& center, float radius, int layerMas
     const GroundShape query = GroundShape::Circle(Flat(center), radius, center.y - radius, center.y + radius);
     const Vector2 extent{radius, radius};
     const std::uint32_t mask = static_cast<std::uint32_t>(layerMask);
+    const bool skipTriggers = triggers == QueryTriggers::Ignore;
     const std::uint32_t stamp = NextStamp();
     bool full = false;
     for (int g = 0; g < kGridCount && !full; ++g) {
-        if (triggers == QueryTriggers::Ignore && (g == kStaticTrigger || g == kDynamicTrigger)) continue;
-        const CellRange range = _grids[g].RangeOf(query.center - extent, query.center + extent);
-        _grids[g].Query(range, [&](std::uint32_t id) {
-            if (full) return;
+        if (!(_layersIn[g] & mask) || (skipTriggers && g == kTriggerStatics)) continue;
+        const SpatialGrid& grid = _grids[g];
+        grid.Query(grid.QueryRange(query.center - extent, query.center + extent), [&](std::uint32_t id, bool shared,
+                                                                                   std::uint8_t bits) {
+            if (full || !((mask >> (bits & kLayerBits)) & 1u)) return;
+            if (skipTriggers && (bits & kTriggerBit)) return;
             Body& b = _bodies[id];
-            if (b.stamp == stamp) return;
-            b.stamp = stamp;
-            if (!((mask >> b.layer) & 1u) || !Overlaps(query, b.shape)) return;
-            full = !emit(b.collider);
+            if (shared) {
+                if (b.stamp == stamp) return;
+                b.stamp = stamp;
+            }
+            if (Overlaps(query, b.shape)) full = !emit(b.collider);
         });
     }
 }
@@ -319,14 +358,19 @@ MoveResult PhysicsWorld::MoveCircle(Vector2 from, Vector2 delta, float radius, f
     const Vector2 lo = glm::min(from, to) - margin;
     const Vector2 hi = glm::max(from, to) + margin;
     const std::uint32_t mask = _collides[LayerIndex(layer)];
+    if (!(_layersIn[kSolidStatics] & mask)) return result;
+    const SpatialGrid& grid = _grids[kSolidStatics];
     const std::uint32_t stamp = NextStamp();
 
     _candidates.clear();
-    _grids[kStaticSolid].Query(_grids[kStaticSolid].RangeOf(lo, hi), [&](std::uint32_t id) {
+    grid.Query(grid.QueryRange(lo, hi), [&](std::uint32_t id, bool shared, std::uint8_t bits) {
+        if (!((mask >> (bits & kLayerBits)) & 1u)) return;
         Body& b = _bodies[id];
-        if (b.stamp == stamp) return;
-        b.stamp = stamp;
-        if (b.collider == ignore || !((mask >> b.layer) & 1u)) return;
+        if (shared) {
+            if (b.stamp == stamp) return;
+            b.stamp = stamp;
+        }
+        if (b.collider == ignore) return;
         if (!(b.shape.yMax > yMin && b.shape.yMin < yMax)) return;
         Vector2 bl, bh;
         b.shape.Bounds(bl, bh);
@@ -380,8 +424,11 @@ void PhysicsWorld::StepAgents(float dt) {
     for (std::uint32_t i = 0; i < _agents.size(); ++i) {
         AgentRecord& r = _agents[i];
         if (!r.alive) continue;
-        r.agent->Step(dt, *this);
-        RefileAgent(r, i);
+        PathAgent& agent = *r.agent;
+        agent._velocity.x = r.velocity.x;
+        agent._velocity.z = r.velocity.y;
+        RefileAgentAt(r, i, agent.Step(dt, *this));
+        r.velocity = Flat(agent._velocity);
     }
 }
 
@@ -391,19 +438,17 @@ void PhysicsWorld::Separate() {
     bool pushed = false;
 
     for (std::uint32_t i = 0; i < _agents.size(); ++i) {
+        const AgentHot& ha = _agentHot[i];
+        if (!ha.separating) continue;
         AgentRecord& a = _agents[i];
-        if (!a.alive || !Separating(a.layer)) continue;
-        const std::uint32_t stamp = NextStamp();
-        _agentGrid.Query(a.cells, [&](std::uint32_t j) {
-            if (j <= i) return;  // each pair once, from its lower slot
-            AgentRecord& b = _agents[j];
-            if (b.stamp == stamp) return;
-            b.stamp = stamp;
-            if (!b.alive || !Separating(b.layer) || !Collides(a.layer, b.layer)) return;
-            const Vector2 d = b.position - a.position;
-            const float reach = a.radius + b.radius;
+        auto part = [&](std::uint32_t j) {
+            const AgentHot& hb = _agentHot[j];
+            if (!hb.separating || !Collides(ha.layer, hb.layer)) return;
+            const Vector2 d = hb.position - ha.position;
+            const float reach = ha.radius + hb.radius;
             const float dist2 = glm::dot(d, d);
             if (dist2 >= reach * reach) return;
+            AgentRecord& b = _agents[j];
             const float dist = std::sqrt(dist2);
             const Vector2 dir = dist > 1e-5f ? d / dist : PartingDirection(i, j);
             const Vector2 share = dir * ((reach - dist) * k * 0.5f);
@@ -411,27 +456,59 @@ void PhysicsWorld::Separate() {
             b.push += share;
             // Bumping into each other costs them the speed they had toward each other,
             // so a crowd pressing on a target packs loosely instead of squeezing together.
-            DampToward(*a.agent, dir);
-            DampToward(*b.agent, -dir);
+            DampToward(a, dir);
+            DampToward(b, -dir);
             pushed = true;
-        });
+        };
+        if (a.cells.Count() == 1) {
+            // Agents no wider than half a cell sit in the cell of their centre, so two that
+            // overlap are in the same or neighbouring cells. Each pair is met once: in
+            // the shared cell from the lower slot, else from the cell whose forward
+            // half (east, north-west, north, north-east) holds the other.
+            const int x = a.cells.x0, z = a.cells.z0;
+            _agentGrid.QueryCell(x, z, [&](std::uint32_t j, bool shared, std::uint8_t) {
+                if (!shared && j > i) part(j);
+            });
+            static constexpr int kForward[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+            for (const auto& f : kForward)
+                _agentGrid.QueryCell(x + f[0], z + f[1], [&](std::uint32_t j, bool shared, std::uint8_t) {
+                    if (!shared) part(j);
+                });
+        } else {
+            // A wide agent meets every narrow one itself, and wide ones from the lower slot.
+            const std::uint32_t stamp = NextStamp();
+            const Vector2 extent{a.radius, a.radius};
+            _agentGrid.Query(_agentGrid.QueryRange(a.position - extent, a.position + extent),
+                             [&](std::uint32_t j, bool shared, std::uint8_t) {
+                                 if (j == i) return;
+                                 if (shared) {
+                                     AgentRecord& b = _agents[j];
+                                     if (j < i || b.stamp == stamp) return;
+                                     b.stamp = stamp;
+                                 }
+                                 part(j);
+                             });
+        }
     }
 
     for (CharacterMover* mover : _movers) {
         if (mover->AttachedWorld() != this) continue;
         const Body& m = _bodies[mover->_slot];
-        if (!Separating(m.layer)) continue;
+        const int moverLayer = m.Layer();
+        if (!Separating(moverLayer)) continue;
         const Vector2 c = m.shape.center;
         const float r = m.shape.Radius();
         const bool pushable = mover->Pushable();
         Vector2 moverPush{0, 0};
         const std::uint32_t stamp = NextStamp();
         const Vector2 extent{r, r};
-        _agentGrid.Query(_agentGrid.RangeOf(c - extent, c + extent), [&](std::uint32_t j) {
+        _agentGrid.Query(_agentGrid.QueryRange(c - extent, c + extent), [&](std::uint32_t j, bool shared, std::uint8_t) {
             AgentRecord& b = _agents[j];
-            if (b.stamp == stamp) return;
-            b.stamp = stamp;
-            if (!b.alive || !Separating(b.layer) || !Collides(m.layer, b.layer)) return;
+            if (shared) {
+                if (b.stamp == stamp) return;
+                b.stamp = stamp;
+            }
+            if (!b.alive || !Separating(b.layer) || !Collides(moverLayer, b.layer)) return;
             if (&b.agent->GetGameObject() == &mover->GetGameObject()) return;
             const Vector2 d = b.position - c;
             const float reach = r + b.radius;
@@ -446,7 +523,7 @@ void PhysicsWorld::Separate() {
             } else {
                 b.push += dir * amount;
             }
-            DampToward(*b.agent, -dir);
+            DampToward(b, -dir);
             pushed = true;
         });
         if (moverPush != Vector2{0, 0}) mover->Slide(*this, moverPush);
@@ -456,14 +533,13 @@ void PhysicsWorld::Separate() {
     for (std::uint32_t i = 0; i < _agents.size(); ++i) {
         AgentRecord& a = _agents[i];
         if (!a.alive || (a.push.x == 0 && a.push.y == 0)) continue;
-        Transform& t = a.agent->GetTransform();
-        const Vector3 pos = t.Position();
         // Pushes slide along walls like any other move, so nobody is shoved through one.
-        const MoveResult moved = MoveCircle(a.position, a.push, a.radius, pos.y + PathAgent::kClimbHeight,
-                                            pos.y + a.agent->Height(), a.layer);
-        t.SetPosition({moved.position.x, pos.y, moved.position.y});
+        const MoveResult moved = MoveCircle(a.position, a.push, a.radius, a.height + PathAgent::kClimbHeight,
+                                            a.height + a.agent->Height(), a.layer);
+        const Vector3 position{moved.position.x, a.height, moved.position.y};
+        a.agent->GetTransform().SetPosition(position);
         a.push = {0, 0};
-        RefileAgent(a, i);
+        RefileAgentAt(a, i, position);
     }
 }
 
@@ -472,29 +548,33 @@ void PhysicsWorld::FindContacts() {
     const auto count = static_cast<std::uint32_t>(_bodies.size());
     for (std::uint32_t a = 0; a < count; ++a) {
         Body& A = _bodies[a];
-        if (!A.alive || A.isStatic) continue;
+        if (!A.alive || A.IsStatic()) continue;
         const std::uint32_t stamp = NextStamp();
-        A.stamp = stamp;
-        const std::uint32_t mask = _collides[A.layer];
-        auto visit = [&](std::uint32_t id) {
+        const std::uint32_t mask = _collides[A.Layer()];
+        const bool trigger = A.IsTrigger();
+        Vector2 lo, hi;
+        A.shape.Bounds(lo, hi);
+        auto visit = [&](std::uint32_t id, bool shared, std::uint8_t bits) {
+            if (!((mask >> (bits & kLayerBits)) & 1u)) return;
+            // Two moving triggers: only from the lower slot (this also leaves out A itself).
+            if ((bits & (kStaticBit | kTriggerBit)) == kTriggerBit && id <= a) return;
             Body& B = _bodies[id];
-            if (B.stamp == stamp) return;
-            B.stamp = stamp;
-            if (!((mask >> B.layer) & 1u) || !Overlaps(A.shape, B.shape)) return;
-            _newPairs.push_back(PairKey(a, id));
+            if (shared) {
+                if (B.stamp == stamp) return;
+                B.stamp = stamp;
+            }
+            if (Overlaps(A.shape, B.shape)) _newPairs.push_back(PairKey(a, id));
+        };
+        auto search = [&](GridKind kind) {
+            if (_layersIn[kind] & mask) _grids[kind].Query(_grids[kind].QueryRange(lo, hi), visit);
         };
         // Each pair is looked for from one side only: a moving trigger finds
-        // everything it can touch (another moving trigger only above its own slot);
-        // a moving solid finds the static triggers.
-        if (A.isTrigger) {
-            _grids[kStaticSolid].Query(A.cells, visit);
-            _grids[kStaticTrigger].Query(A.cells, visit);
-            _grids[kDynamicSolid].Query(A.cells, visit);
-            _grids[kDynamicTrigger].Query(A.cells, [&](std::uint32_t id) {
-                if (id > a) visit(id);
-            });
-        } else {
-            _grids[kStaticTrigger].Query(A.cells, visit);
+        // everything it can touch; a moving solid finds only the static triggers
+        // (moving triggers find it).
+        search(kTriggerStatics);
+        if (trigger) {
+            search(kSolidStatics);
+            search(kMoving);
         }
     }
     std::sort(_newPairs.begin(), _newPairs.end());

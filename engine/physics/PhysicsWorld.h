@@ -40,7 +40,7 @@ class PathAgent;
 struct PhysicsSettings {
     float cellSize = 2.0f;            // world units per grid cell
     float separationStrength = 0.5f;  // fraction of an agents' overlap removed per fixed step
-    int bucketBits = 14;              // 2^bits hash buckets per moving-collider grid
+    int bucketBits = 13;              // 2^bits hash buckets (64 bytes each) per grid
 };
 
 // Whether overlap queries report triggers.
@@ -113,29 +113,49 @@ private:
     friend class PathAgent;
     friend class CharacterMover;
 
-    enum GridKind : std::uint8_t { kStaticSolid, kStaticTrigger, kDynamicSolid, kDynamicTrigger, kGridCount };
+    // Level geometry, static triggers and everything that moves live in separate
+    // grids: movement only searches the first, and a moving solid only the second.
+    enum GridKind : std::uint8_t { kSolidStatics, kTriggerStatics, kMoving, kGridCount };
 
-    struct Body {
+    // The bits filed with each collider in its grid: its layer and kind.
+    static constexpr std::uint8_t kLayerBits = 0x1F;
+    static constexpr std::uint8_t kStaticBit = 0x20;
+    static constexpr std::uint8_t kTriggerBit = 0x40;
+
+    // What a query reads of each collider, one cache line apiece.
+    struct alignas(64) Body {
         GroundShape shape;
-        Collider* collider = nullptr;
-        CellRange cells;
         std::uint32_t stamp = 0;
-        std::uint8_t layer = 0;
-        std::uint8_t grid = kStaticSolid;
+        std::uint8_t bits = 0;  // as filed: layer | kStaticBit | kTriggerBit
+        std::uint8_t grid = kMoving;
         bool alive = false;
-        bool isStatic = false;
-        bool isTrigger = false;
+        Collider* collider = nullptr;
+
+        int Layer() const { return bits & kLayerBits; }
+        bool IsStatic() const { return (bits & kStaticBit) != 0; }
+        bool IsTrigger() const { return (bits & kTriggerBit) != 0; }
     };
 
-    struct AgentRecord {
+    struct alignas(64) AgentRecord {
         PathAgent* agent = nullptr;
         CellRange cells;
         Vector2 position{0, 0};
+        float height = 0;          // world y of the agent's origin
+        Vector2 velocity{0, 0};    // the agent's steering velocity, kept here between steps
         Vector2 push{0, 0};
         float radius = 0;
         std::uint32_t stamp = 0;
         std::uint8_t layer = 0;
         bool alive = false;
+    };
+
+    // The part of an agent record that separation reads for every neighbour,
+    // packed so that a whole crowd's worth stays in the first-level cache.
+    struct AgentHot {
+        Vector2 position{0, 0};
+        float radius = 0;
+        std::uint8_t layer = 0;
+        bool separating = false;  // alive, on a separating layer (as of its last filing)
     };
 
     struct ContactEvent {
@@ -151,7 +171,15 @@ private:
     void AddAgent(PathAgent& agent);
     void RemoveAgent(PathAgent& agent);
 
-    void SyncBody(std::uint32_t slot);
+    // Reads a collider's transform again; unless forced, a collider whose world
+    // matrix and layer did not change since the last read is left alone.
+    void SyncBody(std::uint32_t slot, bool force = true);
+    void File(std::uint32_t slot, std::uint8_t grid, const CellRange& cells, std::uint8_t bits);
+    void Unfile(std::uint32_t slot);
+    static std::uint8_t GridOf(std::uint8_t bits) {
+        if (!(bits & kStaticBit)) return kMoving;
+        return (bits & kTriggerBit) ? kTriggerStatics : kSolidStatics;
+    }
     void StepAgents(float dt);
     void Separate();
     void FindContacts();
@@ -160,7 +188,9 @@ private:
     void Send(Collider& self, std::uint32_t selfSlot, const Ref<Collider>& selfRef, Collider& other,
               std::uint32_t otherSlot, const Ref<Collider>& otherRef, bool enter);
     void RefileAgent(AgentRecord& record, std::uint32_t slot);
-    static void DampToward(PathAgent& agent, Vector2 direction);
+    // Files an agent whose new world position is known without reading its transform.
+    void RefileAgentAt(AgentRecord& record, std::uint32_t slot, const Vector3& position);
+    static void DampToward(AgentRecord& record, Vector2 direction);
     std::uint32_t NextStamp();
     bool Collides(int layerA, int layerB) const { return (_collides[layerA] >> layerB) & 1u; }
     bool Separating(int layer) const { return (_separatingLayers >> layer) & 1u; }
@@ -177,13 +207,20 @@ private:
     std::uint32_t _separatingLayers = 0;
 
     std::vector<Body> _bodies;
+    std::vector<CellRange> _cells;    // per body slot: where its grid filed it
+    std::vector<Matrix4> _matrices;   // per body slot: the world matrix its shape was read from
     std::vector<std::uint32_t> _freeSlots;
     // Slots of colliders that left since the last contact pass: freed only after it,
     // so a slot in the previous contact list always names the collider it named then.
     std::vector<std::uint32_t> _pendingFree;
     SpatialGrid _grids[kGridCount];
+    // Per grid, how many colliders of each layer it holds, and the mask of those
+    // layers: a query for layers a grid does not hold skips it.
+    std::uint32_t _layerCounts[kGridCount][LayerMask::kLayerCount] = {};
+    std::uint32_t _layersIn[kGridCount] = {};
 
     std::vector<AgentRecord> _agents;
+    std::vector<AgentHot> _agentHot;  // per agent slot
     std::vector<std::uint32_t> _freeAgentSlots;
     SpatialGrid _agentGrid;
     std::vector<CharacterMover*> _movers;

@@ -5,19 +5,6 @@
 
 namespace engine {
 
-namespace {
-
-// Cell coordinates stay far from int overflow whatever the input (NaN included).
-int CellOf(float coordinate, float inverseCell) {
-    constexpr float kLimit = 1 << 24;
-    float c = std::floor(coordinate * inverseCell);
-    if (!(c > -kLimit)) return -static_cast<int>(kLimit);
-    if (c > kLimit) return static_cast<int>(kLimit);
-    return static_cast<int>(c);
-}
-
-}  // namespace
-
 SpatialGrid::SpatialGrid(float cellSize, int bucketBits)
     : _cellSize(cellSize > 0 ? cellSize : 2.0f),
       _inverseCell(1.0f / _cellSize),
@@ -30,50 +17,134 @@ void SpatialGrid::Reset(float cellSize) {
         _cellSize = cellSize;
         _inverseCell = 1.0f / cellSize;
     }
-    for (auto& bucket : _buckets) bucket.clear();
+    std::fill(_buckets.begin(), _buckets.end(), BucketData{});
+    _chunks.clear();
+    _freeChunks.clear();
     _large.clear();
     _entries = 0;
 }
 
-CellRange SpatialGrid::RangeOf(Vector2 min, Vector2 max) const {
-    return {CellOf(min.x, _inverseCell), CellOf(min.y, _inverseCell), CellOf(max.x, _inverseCell),
-            CellOf(max.y, _inverseCell)};
+// Cell coordinates stay far from int overflow whatever the input (NaN included).
+int SpatialGrid::Cell(float coordinate) const {
+    constexpr float kLimit = 1 << 24;
+    const float c = std::floor(coordinate * _inverseCell);
+    if (!(c > -kLimit)) return -static_cast<int>(kLimit);
+    if (c > kLimit) return static_cast<int>(kLimit);
+    return static_cast<int>(c);
 }
 
-void SpatialGrid::Erase(std::vector<std::uint32_t>& list, std::uint32_t id) {
-    auto it = std::find(list.begin(), list.end(), id);
-    assert(it != list.end());
-    if (it == list.end()) return;
-    *it = list.back();
-    list.pop_back();
+CellRange SpatialGrid::EntryRange(Vector2 min, Vector2 max) const {
+    if (max.x - min.x <= 2 * Slack() && max.y - min.y <= 2 * Slack()) {
+        const int x = Cell(0.5f * (min.x + max.x));
+        const int z = Cell(0.5f * (min.y + max.y));
+        return {x, z, x, z};
+    }
+    return {Cell(min.x), Cell(min.y), Cell(max.x), Cell(max.y)};
 }
 
-void SpatialGrid::Insert(std::uint32_t id, const CellRange& range) {
+CellRange SpatialGrid::QueryRange(Vector2 min, Vector2 max) const {
+    // The slack reaches every entry filed by its centre alone.
+    const float slack = Slack();
+    return {Cell(min.x - slack), Cell(min.y - slack), Cell(max.x + slack), Cell(max.y + slack)};
+}
+
+std::uint32_t SpatialGrid::NewChunk() {
+    if (!_freeChunks.empty()) {
+        const std::uint32_t c = _freeChunks.back();
+        _freeChunks.pop_back();
+        _chunks[c].next = kNone;
+        return c;
+    }
+    _chunks.emplace_back();
+    return static_cast<std::uint32_t>(_chunks.size() - 1);
+}
+
+SpatialGrid::Entry* SpatialGrid::Slot(BucketData& bucket, std::uint32_t index) {
+    if (index < kInline) return &bucket.entries[index];
+    index -= kInline;
+    std::uint32_t c = bucket.firstChunk;
+    for (; index >= kChunkEntries; index -= kChunkEntries) c = _chunks[c].next;
+    return &_chunks[c].entries[index];
+}
+
+void SpatialGrid::Append(std::uint32_t b, Entry entry) {
+    BucketData& bucket = _buckets[b];
+    const std::uint32_t index = bucket.count;
+    if (index >= kInline && (index - kInline) % kChunkEntries == 0) {
+        // The last chunk is full (or there is none yet): link a new one at the end.
+        const std::uint32_t fresh = NewChunk();
+        BucketData& again = _buckets[b];
+        if (again.firstChunk == kNone) {
+            again.firstChunk = fresh;
+        } else {
+            std::uint32_t c = again.firstChunk;
+            while (_chunks[c].next != kNone) c = _chunks[c].next;
+            _chunks[c].next = fresh;
+        }
+    }
+    BucketData& target = _buckets[b];
+    *Slot(target, index) = entry;
+    ++target.count;
+}
+
+void SpatialGrid::Erase(std::uint32_t b, Entry entry) {
+    BucketData& bucket = _buckets[b];
+    std::uint32_t found = kNone;
+    for (std::uint32_t i = 0; i < bucket.count; ++i) {
+        if (*Slot(bucket, i) == entry) {
+            found = i;
+            break;
+        }
+    }
+    assert(found != kNone);
+    if (found == kNone) return;
+    const std::uint32_t last = bucket.count - 1;
+    *Slot(bucket, found) = *Slot(bucket, last);
+    bucket.count = last;
+    if (last >= kInline && (last - kInline) % kChunkEntries == 0) {
+        // The last chunk just emptied: give it back to the pool.
+        std::uint32_t* link = &bucket.firstChunk;
+        while (_chunks[*link].next != kNone) link = &_chunks[*link].next;
+        _freeChunks.push_back(*link);
+        *link = kNone;
+    }
+}
+
+void SpatialGrid::Insert(std::uint32_t id, const CellRange& range, std::uint8_t bits) {
     if (range.Empty()) return;
+    assert((id & kSharedBit) == 0);
     ++_entries;
     if (IsLarge(range)) {
-        _large.push_back(id);
+        _large.push_back(Entry{id, bits});
         return;
     }
+    const std::uint32_t filed = range.Count() > 1 ? (id | kSharedBit) : id;
     for (int z = range.z0; z <= range.z1; ++z)
-        for (int x = range.x0; x <= range.x1; ++x) _buckets[Bucket(x, z)].push_back(id);
+        for (int x = range.x0; x <= range.x1; ++x) Append(Bucket(x, z), Entry{filed, CellTag(x, z) << 8 | bits});
 }
 
-void SpatialGrid::Remove(std::uint32_t id, const CellRange& range) {
+void SpatialGrid::Remove(std::uint32_t id, const CellRange& range, std::uint8_t bits) {
     if (range.Empty()) return;
     --_entries;
     if (IsLarge(range)) {
-        Erase(_large, id);
+        auto it = std::find(_large.begin(), _large.end(), Entry{id, bits});
+        assert(it != _large.end());
+        if (it != _large.end()) {
+            *it = _large.back();
+            _large.pop_back();
+        }
         return;
     }
+    const std::uint32_t filed = range.Count() > 1 ? (id | kSharedBit) : id;
     for (int z = range.z0; z <= range.z1; ++z)
-        for (int x = range.x0; x <= range.x1; ++x) Erase(_buckets[Bucket(x, z)], id);
+        for (int x = range.x0; x <= range.x1; ++x) Erase(Bucket(x, z), Entry{filed, CellTag(x, z) << 8 | bits});
 }
 
-void SpatialGrid::Update(std::uint32_t id, const CellRange& from, const CellRange& to) {
-    if (from == to) return;
-    Remove(id, from);
-    Insert(id, to);
+void SpatialGrid::Update(std::uint32_t id, const CellRange& from, std::uint8_t fromBits, const CellRange& to,
+                         std::uint8_t toBits) {
+    if (from == to && fromBits == toBits) return;
+    Remove(id, from, fromBits);
+    Insert(id, to, toBits);
 }
 
 }  // namespace engine

@@ -1,12 +1,21 @@
 #pragma once
 // A uniform grid over the ground plane, hashed into a fixed number of buckets so
-// that it needs no world bounds. It stores integer ids by the cells their bounds
-// cover; it knows nothing of shapes. A query visits every id filed under the
-// cells it covers, possibly more than once and possibly ids of other cells that
-// share a bucket: callers stamp what they visited and test the exact shapes.
-// Entries covering more than kMaxCellsPerEntry cells (the ground, long walls)
-// are kept on one side list that every query visits. After warm-up nothing is
-// allocated: buckets keep their capacity.
+// that it needs no world bounds. It files integer ids by cell, each with 8 bits
+// of the caller's own (the physics world keeps a collider's layer and kind there,
+// so queries skip what they do not want without touching the collider).
+//
+// Loose filing: an entry no wider than half a cell is filed once, under the cell
+// of its centre, and queries widen their range by a quarter cell to find it. Wider
+// entries are filed under every cell they cover and reach the visitor flagged as
+// shared (a query may meet them more than once, so callers stamp them); entries
+// covering more than kMaxCellsPerEntry cells (the ground, long walls) sit on one
+// side list that every query visits. Entries of other cells that hash to the
+// same bucket are told apart by a cell tag kept with each id (cells 4,096 apart
+// share a tag: 8 km at the default cell size, so in practice never).
+//
+// Storage: a bucket is one cache line with a few entries inline; the rest go to
+// chunks from a pool that the grid owns and reuses, so filing allocates only when
+// the pool must grow past its largest size so far.
 
 #include <cstdint>
 #include <vector>
@@ -27,51 +36,122 @@ class SpatialGrid {
 public:
     static constexpr long long kMaxCellsPerEntry = 64;
 
-    // cellSize in world units; bucketBits sets 2^bucketBits buckets.
+    // cellSize in world units; bucketBits sets 2^bucketBits buckets of 64 bytes.
     explicit SpatialGrid(float cellSize = 2.0f, int bucketBits = 12);
 
     float CellSize() const { return _cellSize; }
-    // Changing the cell size drops every entry; the owner re-inserts them.
+    // Changing the cell size drops every entry; the owner files them again.
     void Reset(float cellSize);
 
-    CellRange RangeOf(Vector2 min, Vector2 max) const;
+    // The cells an entry with these bounds is filed under.
+    CellRange EntryRange(Vector2 min, Vector2 max) const;
+    // The cells a query over these bounds must visit.
+    CellRange QueryRange(Vector2 min, Vector2 max) const;
 
-    void Insert(std::uint32_t id, const CellRange& range);
-    void Remove(std::uint32_t id, const CellRange& range);
-    // Moves an entry; nothing happens when the range did not change.
-    void Update(std::uint32_t id, const CellRange& from, const CellRange& to);
+    // `bits` are the caller's 8 bits for the entry; Remove must be given the same.
+    void Insert(std::uint32_t id, const CellRange& range, std::uint8_t bits = 0);
+    void Remove(std::uint32_t id, const CellRange& range, std::uint8_t bits = 0);
+    // Re-files an entry; nothing happens when neither its range nor its bits changed.
+    void Update(std::uint32_t id, const CellRange& from, std::uint8_t fromBits, const CellRange& to,
+                std::uint8_t toBits);
 
     std::size_t EntryCount() const { return _entries; }
+    bool Empty() const { return _entries == 0; }
 
+    // visit(id, shared, bits): `shared` entries may be visited more than once.
     template <class Visit>
     void Query(const CellRange& range, Visit&& visit) const {
-        for (std::uint32_t id : _large) visit(id);
-        if (range.Empty()) return;
+        for (const Entry& e : _large) visit(e.id, true, static_cast<std::uint8_t>(e.tag));
+        if (range.Empty() || _entries == _large.size()) return;
         if (range.Count() >= static_cast<long long>(_buckets.size())) {
             // A query wider than the table: walking every bucket once is cheaper.
-            for (const auto& bucket : _buckets)
-                for (std::uint32_t id : bucket) visit(id);
+            for (std::uint32_t b = 0; b < _buckets.size(); ++b)
+                ForEach(b, [&](const Entry& e) { visit(e.id & ~kSharedBit, true, static_cast<std::uint8_t>(e.tag)); });
             return;
         }
-        for (int z = range.z0; z <= range.z1; ++z)
-            for (int x = range.x0; x <= range.x1; ++x)
-                for (std::uint32_t id : _buckets[Bucket(x, z)]) visit(id);
+        for (int z = range.z0; z <= range.z1; ++z) {
+            // Ask for the row's buckets before reading them: they are scattered by the hash.
+            for (int x = range.x0; x <= range.x1; ++x) __builtin_prefetch(&_buckets[Bucket(x, z)]);
+            for (int x = range.x0; x <= range.x1; ++x) {
+                const std::uint32_t cell = CellTag(x, z);
+                ForEach(Bucket(x, z), [&](const Entry& e) {
+                    if ((e.tag >> 8) == cell)
+                        visit(e.id & ~kSharedBit, (e.id & kSharedBit) != 0, static_cast<std::uint8_t>(e.tag));
+                });
+            }
+        }
+    }
+
+    // Visits the entries filed under one cell.
+    template <class Visit>
+    void QueryCell(int x, int z, Visit&& visit) const {
+        const std::uint32_t cell = CellTag(x, z);
+        ForEach(Bucket(x, z), [&](const Entry& e) {
+            if ((e.tag >> 8) == cell)
+                visit(e.id & ~kSharedBit, (e.id & kSharedBit) != 0, static_cast<std::uint8_t>(e.tag));
+        });
     }
 
 private:
+    static constexpr int kInline = 7;
+    static constexpr int kChunkEntries = 7;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kSharedBit = 0x80000000u;
+
+    struct Entry {
+        std::uint32_t id;   // with kSharedBit for entries filed under several cells
+        std::uint32_t tag;  // cell tag << 8 | caller's bits
+        bool operator==(const Entry&) const = default;
+    };
+    struct alignas(64) BucketData {
+        std::uint32_t count = 0;
+        std::uint32_t firstChunk = kNone;
+        Entry entries[kInline];
+    };
+    struct alignas(64) Chunk {
+        Entry entries[kChunkEntries];
+        std::uint32_t next = kNone;
+    };
+
+    template <class Fn>
+    void ForEach(std::uint32_t b, Fn&& fn) const {
+        const BucketData& bucket = _buckets[b];
+        const std::uint32_t n = bucket.count;
+        const std::uint32_t inlineCount = n < kInline ? n : kInline;
+        for (std::uint32_t i = 0; i < inlineCount; ++i) fn(bucket.entries[i]);
+        std::uint32_t left = n - inlineCount;
+        for (std::uint32_t c = bucket.firstChunk; left > 0 && c != kNone; c = _chunks[c].next) {
+            const std::uint32_t here = left < kChunkEntries ? left : kChunkEntries;
+            for (std::uint32_t i = 0; i < here; ++i) fn(_chunks[c].entries[i]);
+            left -= here;
+        }
+    }
+
+    static std::uint32_t CellTag(int x, int z) {
+        return (static_cast<std::uint32_t>(x) & 0xFFFu) | ((static_cast<std::uint32_t>(z) & 0xFFFu) << 12);
+    }
     std::uint32_t Bucket(int x, int z) const {
         std::uint32_t h = static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(z) * 0x85EBCA77u;
         h ^= h >> 16;
         return h & _mask;
     }
     static bool IsLarge(const CellRange& r) { return r.Count() > kMaxCellsPerEntry; }
-    static void Erase(std::vector<std::uint32_t>& list, std::uint32_t id);
+    int Cell(float coordinate) const;
+    // Half the widest entry filed by its centre alone, and so the widening of a query.
+    // A quarter cell keeps small queries to about four cells.
+    float Slack() const { return 0.25f * _cellSize; }
+    Entry* Slot(BucketData& bucket, std::uint32_t index);
+    void Append(std::uint32_t b, Entry entry);
+    void Erase(std::uint32_t b, Entry entry);
+    std::uint32_t NewChunk();
 
     float _cellSize;
     float _inverseCell;
     std::uint32_t _mask;
-    std::vector<std::vector<std::uint32_t>> _buckets;
-    std::vector<std::uint32_t> _large;
+    std::vector<BucketData> _buckets;
+    std::vector<Chunk> _chunks;
+    std::vector<std::uint32_t> _freeChunks;
+    std::vector<Entry> _large;  // tag holds only the caller's bits
     std::size_t _entries = 0;
 };
 
