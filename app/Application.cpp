@@ -142,6 +142,7 @@ int Application::Run() {
         const bool screenshotDue = wantScreenshot && !screenshotSaved && virtualElapsed + frame >= _options.screenshotAt;
         if (renderSystem && wantScreenshot) renderSystem->SetEnabled(screenshotDue);
 
+        const auto frameStart = std::chrono::steady_clock::now();
         if (virtualClock) {
             world.StepFrame(frame);
             virtualElapsed += frame;
@@ -149,6 +150,7 @@ int Application::Run() {
             world.Frame();
             virtualElapsed = Time::UnscaledTime();
         }
+        scene->RecordFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
         if (firstFrame) {
             firstFrame = false;
             scene->SetStartupMs(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count());

@@ -16,8 +16,7 @@ bool AppScene::WriteReport(const std::string& path, unsigned long long seed) {
 
 std::unique_ptr<AppScene> BuildScene(SceneContext& context) {
     if (context.options.scene == "showcase") return BuildShowcaseScene(context);
-    // The game scene is wired in as it lands; until then the showcase stands in.
-    return BuildShowcaseScene(context);
+    return BuildGameAppScene(context);
 }
 
 }  // namespace chef

@@ -31,6 +31,8 @@ public:
     // True once the scene is done (for example after --runs runs).
     virtual bool Finished() const { return false; }
     virtual void SetStartupMs(double ms) { _startupMs = ms; }
+    // The program's measure of one frame's cost (simulation and drawing), in milliseconds.
+    virtual void RecordFrame(double ms) {}
     // Writes the --report JSON; false when the file cannot be written.
     virtual bool WriteReport(const std::string& path, unsigned long long seed);
 
@@ -41,5 +43,6 @@ protected:
 // Builds the scene the options ask for; null (after printing why) when it cannot.
 std::unique_ptr<AppScene> BuildScene(SceneContext& context);
 std::unique_ptr<AppScene> BuildShowcaseScene(SceneContext& context);
+std::unique_ptr<AppScene> BuildGameAppScene(SceneContext& context);
 
 }  // namespace chef
