@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/combat/LevelPrefabs.h"
 #include "game/run/InGamePanel.h"
+#include "game/run/RunPrefabs.h"
 #include "game/skills/PassiveSkills.h"
 #include "game/skills/SkillChefKnives.h"
 #include "game/skills/SkillController.h"
@@ -274,6 +275,7 @@ void InstallSkillHooks(std::shared_ptr<const SkillSetData> data) {
         }
         BuildSkillSet(hero.GetTransform(), *data);
     };
+    RunPrefabHooks::BuildInGamePanelParts = [data](InGamePanel& panel) { AttachSkillBar(panel, data->SkillBarSlots); };
 }
 
 SkillUIController* AttachSkillBar(InGamePanel& panel, const std::vector<bool>& slots) {

@@ -1,9 +1,8 @@
 #pragma once
 // The skills' scene objects, built by code: the hero's skill set, the pooled projectiles
 // and effects, the one-off effect copies, the skill bar of the in-game panel and the
-// upgrade popup. The program calls RegisterSkillPrefabs before the pool and the
-// navigation are built, BuildSkillSet from the hero's builder and AttachSkillBar from
-// the in-game panel's.
+// upgrade popup. The program calls RegisterSkillPrefabs and InstallSkillHooks before the
+// pool, the navigation and the levels are built.
 
 #include <memory>
 #include <vector>
@@ -40,7 +39,8 @@ void RegisterSkillPrefabs();
 SkillController* BuildSkillSet(engine::Transform& hero, const SkillSetData& data);
 
 // Makes every hero the level prefab builds carry this skill set (through the level
-// prefab's hook), with the skill physics configured and a ground for falling skills.
+// prefab's hook), with the skill physics configured and a ground for falling skills, and
+// every in-game panel carry the skill bar (through the run prefabs' hook).
 void InstallSkillHooks(std::shared_ptr<const SkillSetData> data);
 
 // The skill bar under the panel, set as its SkillUIController.

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/combat/AutoplayPlayer.h"
 #include "game/skills/SkillBase.h"
 #include "game/skills/SkillUpgradeButtonElement.h"
 #include "navigation/Nav.h"
@@ -91,6 +92,13 @@ void SkillUpgradePopUp::Open(std::shared_ptr<tavlo::PopupParams> params) {
     }
     _buttonsLive = true;
     Canvas::ForceUpdateCanvases();
+    // The built-in player, when it runs, taps one of the buttons a moment later.
+    std::vector<AutoplayOffer> offers;
+    for (SkillBase* skill : Offers()) offers.push_back({skill->SkillData().SkillType(), skill->SkillLevel()});
+    if (!offers.empty())
+        AutoplayPlayer::OfferShown(std::move(offers), [self = Ref<SkillUpgradePopUp>(this)](int index) {
+            if (SkillUpgradePopUp* popup = self.Get()) popup->Pick(index);
+        });
 }
 
 void SkillUpgradePopUp::OpeningAnimation() {
