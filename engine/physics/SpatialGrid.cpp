@@ -6,10 +6,16 @@
 namespace engine {
 
 SpatialGrid::SpatialGrid(float cellSize, int bucketBits)
-    : _cellSize(cellSize > 0 ? cellSize : 2.0f),
-      _inverseCell(1.0f / _cellSize),
-      _mask((1u << std::clamp(bucketBits, 4, 24)) - 1),
-      _buckets(static_cast<std::size_t>(_mask) + 1) {}
+    : _cellSize(cellSize > 0 ? cellSize : 2.0f), _inverseCell(1.0f / _cellSize) {
+    const int bits = std::clamp(bucketBits, 4, 24);
+    _columnBits = static_cast<std::uint32_t>((bits + 1) / 2);
+    _columnMask = (1u << _columnBits) - 1;
+    _rowMask = (1u << (bits - static_cast<int>(_columnBits))) - 1;
+    _buckets.resize(std::size_t{1} << bits);
+    // Crowded cells spill into chunks; start with room for a crowd's worth.
+    _chunks.reserve(_buckets.size() / 8);
+    _freeChunks.reserve(_chunks.capacity());
+}
 
 void SpatialGrid::Reset(float cellSize) {
     assert(cellSize > 0);
@@ -56,6 +62,8 @@ std::uint32_t SpatialGrid::NewChunk() {
         return c;
     }
     _chunks.emplace_back();
+    // Returning a chunk must never allocate: the free list can hold them all.
+    if (_freeChunks.capacity() < _chunks.capacity()) _freeChunks.reserve(_chunks.capacity());
     return static_cast<std::uint32_t>(_chunks.size() - 1);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// A uniform grid over the ground plane, hashed into a fixed number of buckets so
+// A uniform grid over the ground plane, folded onto a fixed table of buckets so
 // that it needs no world bounds. It files integer ids by cell, each with 8 bits
 // of the caller's own (the physics world keeps a collider's layer and kind there,
 // so queries skip what they do not want without touching the collider).
@@ -9,9 +9,9 @@
 // entries are filed under every cell they cover and reach the visitor flagged as
 // shared (a query may meet them more than once, so callers stamp them); entries
 // covering more than kMaxCellsPerEntry cells (the ground, long walls) sit on one
-// side list that every query visits. Entries of other cells that hash to the
-// same bucket are told apart by a cell tag kept with each id (cells 4,096 apart
-// share a tag: 8 km at the default cell size, so in practice never).
+// side list that every query visits. Entries of cells that fold onto the same
+// bucket are told apart by a cell tag kept with each id (cells 4,096 apart share
+// a tag: 8 km at the default cell size, so in practice never).
 //
 // Storage: a bucket is one cache line with a few entries inline; the rest go to
 // chunks from a pool that the grid owns and reuses, so filing allocates only when
@@ -36,7 +36,8 @@ class SpatialGrid {
 public:
     static constexpr long long kMaxCellsPerEntry = 64;
 
-    // cellSize in world units; bucketBits sets 2^bucketBits buckets of 64 bytes.
+    // cellSize in world units; bucketBits sets 2^bucketBits buckets of 64 bytes
+    // (13: a table of 128 x 64 cells, 256 x 128 world units at 2 units a cell).
     explicit SpatialGrid(float cellSize = 2.0f, int bucketBits = 12);
 
     float CellSize() const { return _cellSize; }
@@ -130,10 +131,12 @@ private:
     static std::uint32_t CellTag(int x, int z) {
         return (static_cast<std::uint32_t>(x) & 0xFFFu) | ((static_cast<std::uint32_t>(z) & 0xFFFu) << 12);
     }
+    // The table wraps around like a torus rather than hashing: any block of up to
+    // 2^(bits/2) cells a side maps to distinct buckets, and a row of cells to
+    // neighbouring ones.
     std::uint32_t Bucket(int x, int z) const {
-        std::uint32_t h = static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(z) * 0x85EBCA77u;
-        h ^= h >> 16;
-        return h & _mask;
+        return (static_cast<std::uint32_t>(x) & _columnMask) |
+               ((static_cast<std::uint32_t>(z) & _rowMask) << _columnBits);
     }
     static bool IsLarge(const CellRange& r) { return r.Count() > kMaxCellsPerEntry; }
     int Cell(float coordinate) const;
@@ -147,7 +150,9 @@ private:
 
     float _cellSize;
     float _inverseCell;
-    std::uint32_t _mask;
+    std::uint32_t _columnBits;
+    std::uint32_t _columnMask;
+    std::uint32_t _rowMask;
     std::vector<BucketData> _buckets;
     std::vector<Chunk> _chunks;
     std::vector<std::uint32_t> _freeChunks;
