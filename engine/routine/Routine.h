@@ -30,10 +30,15 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
     double seconds;
 };
+// Not aggregates on purpose: g++ 12 copies an aggregate temporary that is awaited in
+// place bitwise into the coroutine frame and then destroys both copies, so a predicate
+// holding heap storage was freed twice. With a constructor the copy is a real move.
 struct WaitUntil {
+    WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
 };
 struct WaitWhile {
+    WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
 };
 struct WaitForEndOfFrame {};
