@@ -441,7 +441,7 @@ void PhysicsWorld::Separate() {
         const AgentHot& ha = _agentHot[i];
         if (!ha.separating) continue;
         AgentRecord& a = _agents[i];
-        auto part = [&](std::uint32_t j) __attribute__((always_inline)) {
+        auto part = [&](std::uint32_t j) {
             const AgentHot& hb = _agentHot[j];
             if (!hb.separating || !Collides(ha.layer, hb.layer)) return;
             const Vector2 d = hb.position - ha.position;

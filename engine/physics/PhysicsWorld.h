@@ -2,11 +2,16 @@
 // The physics of the ground plane, driven by the World as a system in every
 // fixed step:
 //   1. path agents steer toward their destinations, sliding along static geometry
-//   2. soft separation pushes overlapping agents (and movers) on separating layers apart
-//   3. every collider's footprint is read from its transform; grid cells are
-//      updated only for the colliders whose cells changed
+//   2. soft separation pushes overlapping agents (and movers) on separating layers
+//      apart by a fraction of their overlap, each push sliding along walls
+//   3. every collider's footprint is read from its transform (skipped when its
+//      world matrix did not change); grid cells are re-filed only when they change
 //   4. trigger contacts are found and compared with the previous step's, then
 //      OnTriggerEnter / OnTriggerExit run on the enabled components of both objects
+//
+// Callbacks run in a fixed order, by the colliders' slots in this world (given out
+// in order of joining, the slots of colliders that left being reused), the lower
+// slot of a contact hearing first: the same scene run twice reports the same sequence.
 //
 // Contacts: a pair counts when at least one of the two is a trigger, at least one
 // is not static, their layers collide in the matrix, and their footprints overlap
@@ -40,7 +45,7 @@ class PathAgent;
 struct PhysicsSettings {
     float cellSize = 2.0f;            // world units per grid cell
     float separationStrength = 0.5f;  // fraction of an agents' overlap removed per fixed step
-    int bucketBits = 13;              // 2^bits hash buckets (64 bytes each) per grid
+    int bucketBits = 13;              // 2^bits buckets (64 bytes each) for moving colliders; see SpatialGrid
 };
 
 // Whether overlap queries report triggers.
@@ -78,7 +83,7 @@ public:
     void SetSeparationStrength(float fraction);
 
     float CellSize() const { return _cellSize; }
-    // Re-files every collider and agent; not for use inside a trigger callback.
+    // Re-files every collider and agent: a cost to pay once, at set-up.
     void SetCellSize(float cellSize);
 
     // Colliders on `layerMask` whose footprint meets the sphere: its circle on the

@@ -124,11 +124,42 @@ TEST_F(TriggerTest, LeavingTheWorldEndsContactsWithoutExit) {
     Step();
     EXPECT_THAT(TakeLog(), UnorderedElementsAre("sensor enter ball", "ball enter sensor"));
 
-    // Destroying: the survivor hears nothing, and nothing dangles.
+    // Destroying the collider alone, then the object: the survivor hears nothing, and nothing dangles.
+    Component::Destroy(ball);
+    Step(2);
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    EXPECT_EQ(physics.ColliderCount(), 1u);
+    ball->GetGameObject().AddComponent<SphereCollider>();
+    Step();
+    EXPECT_THAT(TakeLog(), UnorderedElementsAre("sensor enter ball", "ball enter sensor"));
     GameObject::Destroy(&ball->GetGameObject());
     Step(2);
     EXPECT_THAT(TakeLog(), IsEmpty());
     EXPECT_EQ(physics.ColliderCount(), 1u);
+}
+
+TEST(PhysicsWorldLifetime, AdoptsEarlierCollidersAndReleasesThemWhenGone) {
+    World world;
+    std::vector<std::string> log;
+    GameObject* sensor = GameObject::Create("sensor");
+    sensor->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    sensor->AddComponent<ContactLog>(log);
+    GameObject* ball = GameObject::Create("ball");
+    auto* collider = ball->AddComponent<SphereCollider>();
+    EXPECT_FALSE(collider->IsRegistered()) << "no physics world yet";
+    {
+        PhysicsWorld physics{world};
+        EXPECT_TRUE(collider->IsRegistered());
+        EXPECT_EQ(physics.ColliderCount(), 2u);
+        world.StepFrame(Time::FixedDeltaTime());
+        EXPECT_EQ(log, (std::vector<std::string>{"sensor enter ball"}));
+    }
+    EXPECT_FALSE(collider->IsRegistered());
+    EXPECT_EQ(PhysicsWorld::Current(), nullptr);
+    world.StepFrames(2, Time::FixedDeltaTime());  // the World no longer drives it
+    GameObject::Destroy(ball);
+    world.StepFrame(Time::FixedDeltaTime());
+    EXPECT_EQ(log.size(), 1u);
 }
 
 // Acts on the contact with the object named "ball".
