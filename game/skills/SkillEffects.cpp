@@ -133,15 +133,16 @@ ParticleSettings KetchupSplash() {
     return s;
 }
 
+// Flames are alpha blended: added light washes out to white over the light kitchen floor.
 ParticleSettings StoveFlame() {
     ParticleSettings s;
     s.maxParticles = 48;
     s.looping = true;
     s.emissionRate = 55;
     s.burstCount = 6;
-    s.startColor = Color(1.0f, 0.78f, 0.2f, 1.0f);
-    s.endColor = Color(0.95f, 0.15f, 0.02f, 0.0f);
-    s.startSize = 0.5f;
+    s.startColor = Color(1.0f, 0.62f, 0.1f, 0.95f);
+    s.endColor = Color(0.9f, 0.1f, 0.02f, 0.0f);
+    s.startSize = 0.6f;
     s.endSize = 0.15f;
     s.minLifetime = 0.3f, s.maxLifetime = 0.6f;
     s.minSpeed = 1.5f, s.maxSpeed = 3.0f;
@@ -151,6 +152,7 @@ ParticleSettings StoveFlame() {
     s.coneAngle = 18;
     s.emitRadius = 0.25f;
     s.seed = 31;
+    s.blend = BlendMode::Alpha;
     return s;
 }
 
@@ -160,8 +162,8 @@ ParticleSettings FireBreath() {
     s.looping = true;
     s.emissionRate = 150;
     s.burstCount = 12;
-    s.startColor = Color(1.0f, 0.86f, 0.3f, 1.0f);
-    s.endColor = Color(0.9f, 0.12f, 0.02f, 0.0f);
+    s.startColor = Color(1.0f, 0.7f, 0.15f, 0.95f);
+    s.endColor = Color(0.85f, 0.1f, 0.02f, 0.0f);
     s.startSize = 0.25f;
     s.endSize = 1.2f;
     s.minLifetime = 0.35f, s.maxLifetime = 0.55f;
@@ -171,6 +173,7 @@ ParticleSettings FireBreath() {
     s.shape = ParticleShape::Cone;
     s.coneAngle = 20;
     s.seed = 37;
+    s.blend = BlendMode::Alpha;
     return s;
 }
 
@@ -189,6 +192,7 @@ ParticleSettings MeteorFire() {
     s.gravity = {0, 2.0f, 0};
     s.emitRadius = 0.4f;
     s.seed = 41;
+    s.blend = BlendMode::Alpha;
     return s;
 }
 
@@ -207,6 +211,7 @@ ParticleSettings MeteorImpact() {
     s.shape = ParticleShape::Hemisphere;
     s.emitRadius = 0.5f;
     s.seed = 43;
+    s.blend = BlendMode::Alpha;
     return s;
 }
 

@@ -38,6 +38,8 @@ class MeatHammerBehaviour : public engine::Component {
 public:
     static constexpr float kSpeed = 5.0f;          // units per second of scaled time, along its forward
     static constexpr float kStrikeRadius = 1.35f;
+    // Where the prefab puts the hit point: under the hammer's head, this far ahead.
+    static constexpr float kHitPointReach = 1.35f;
 
     MeatHammerBehaviour(engine::Transform* hitPoint = nullptr, engine::Transform* poofParticle = nullptr)
         : _hitPoint(hitPoint), _poofParticle(poofParticle) {}
@@ -71,8 +73,8 @@ private:
 // down, calling Hit() at the moment of impact, then the hammer sinks away.
 class HammerAnimationBehaviour : public engine::Component {
 public:
-    static constexpr float kWindUp = 0.12f;   // seconds of scaled time
-    static constexpr float kImpact = 0.25f;   // when Hit() is called
+    static constexpr float kWindUp = 0.1f;    // seconds of scaled time
+    static constexpr float kImpact = 0.2f;    // when Hit() is called
     static constexpr float kSinkStart = 0.9f;
     static constexpr float kSinkEnd = 1.3f;
 

@@ -80,20 +80,25 @@ GameObject* BuildPennePasta(Transform* parent) {
     // A ridged tube lying along the piece's forward, which faces away from the hero.
     GameObject* model = Child("Model", &root->GetTransform());
     model->GetTransform().SetLocalEulerAngles({0, 90, 0});
+    model->GetTransform().SetLocalScale(1.6f);
     Part("Tube", &model->GetTransform(), MeshId::Cylinder, kPasta, {0, 0, 0}, {0.24f, 0.3f, 0.24f}, {90, 0, 0});
     for (float z : {-0.18f, 0.0f, 0.18f})
         Part("Ridge", &model->GetTransform(), MeshId::Torus, Shade(kPasta, 0.85f), {0, 0, z}, {0.3f, 0.3f, 0.3f}, {90, 0, 0});
-    Trail(*root, kPasta.WithAlpha(0.6f), 0.22f, 0.22f);
+    Trail(*root, kPasta.WithAlpha(0.6f), 0.35f, 0.25f);
     return root;
 }
 
 GameObject* BuildMeatHammer(Transform* parent) {
     GameObject* root = GameObject::Create("MeatHammer", parent);
     Transform* r = &root->GetTransform();
-    Transform* hitPoint = &Child("HitPoint", r, {0, 0.1f, 0.85f})->GetTransform();
-    Transform* poof = &Child("PoofParticle", r, {0, 0.1f, 0.85f})->GetTransform();
+    const float reach = MeatHammerBehaviour::kHitPointReach;
+    Transform* hitPoint = &Child("HitPoint", r, {0, 0.1f, reach})->GetTransform();
+    Transform* poof = &Child("PoofParticle", r, {0, 0.1f, reach})->GetTransform();
     GameObject* animated = Child("Animated", r, {0, 0.08f, 0});
     Transform* a = &animated->GetTransform();
+    GameObject* model = Child("Model", a);
+    model->GetTransform().SetLocalScale(1.6f);  // read from the game's camera height
+    a = &model->GetTransform();
     Part("Handle", a, MeshId::Cylinder, kWood, {0, 0.12f, 0.38f}, {0.1f, 0.36f, 0.1f}, {90, 0, 0});
     Part("Head", a, MeshId::Box, kSteel, {0, 0.16f, 0.85f}, {0.62f, 0.36f, 0.36f});
     for (float x : {-0.2f, 0.0f, 0.2f})
@@ -117,6 +122,7 @@ GameObject* BuildChefKnife(Transform* parent) {
     Trigger(*root, 0.45f);
     TrailComponent* trail = Trail(*root, Color(0.85f, 0.9f, 1.0f, 0.7f), 0.3f, 0.2f);
     GameObject* model = Child("Model", &root->GetTransform());
+    model->GetTransform().SetLocalScale(1.7f);  // read from the game's camera height
     Part("Blade", &model->GetTransform(), MeshId::Box, kSteel, {0, 0, 0.18f}, {0.13f, 0.03f, 0.56f});
     Part("Edge", &model->GetTransform(), MeshId::Box, Color::White(), {0.07f, 0, 0.18f}, {0.03f, 0.025f, 0.56f});
     Part("Handle", &model->GetTransform(), MeshId::Cylinder, Color::FromHex(0x3B2F2F), {0, 0, -0.22f}, {0.08f, 0.13f, 0.08f},
@@ -143,8 +149,8 @@ GameObject* BuildKetchupBottle(Transform* parent) {
 GameObject* BuildKetchupLiquid(Transform* parent) {
     GameObject* root = GameObject::Create("KetchupLiquid", parent);
     Trigger(*root, 0.3f);
-    Part("Blob", &root->GetTransform(), MeshId::Sphere, kKetchup, {0, 0, 0}, {0.34f, 0.3f, 0.44f});
-    Trail(*root, kKetchup.WithAlpha(0.8f), 0.26f, 0.15f);
+    Part("Blob", &root->GetTransform(), MeshId::Sphere, kKetchup, {0, 0, 0}, {0.5f, 0.44f, 0.62f});
+    Trail(*root, kKetchup.WithAlpha(0.8f), 0.36f, 0.18f);
     root->AddComponent<KetchupLiquidBehaviour>();
     return root;
 }
@@ -219,8 +225,8 @@ SkillBase* AddSkill(Transform& controller, std::shared_ptr<const SkillData> data
                 s.seed = static_cast<std::uint32_t>(100 + i);
                 emitters.push_back(flame->AddComponent<ParticleEmitter>(s));
             }
-            GameObject* glow = Part("Glow", &flames->GetTransform(), MeshId::Disc, Color(1.0f, 0.45f, 0.1f, 0.35f), {0, 0, 0},
-                                    {2, 1, 2}, {0, 0, 0}, MaterialFlags::Unlit | MaterialFlags::Additive | MaterialFlags::SoftCircle);
+            GameObject* glow = Part("Glow", &flames->GetTransform(), MeshId::Disc, Color(1.0f, 0.35f, 0.05f, 0.45f), {0, 0, 0},
+                                    {2, 1, 2}, {0, 0, 0}, MaterialFlags::Unlit | MaterialFlags::Transparent | MaterialFlags::SoftCircle);
             glow->SetActive(false);
             object->AddComponent<StoveBehaviour>();
             return object->AddComponent<SkillStove>(data, std::move(emitters), &flames->GetTransform(), glow);

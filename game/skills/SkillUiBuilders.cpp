@@ -101,8 +101,11 @@ SkillUpgradeButtonElement* BuildUpgradeButton(Transform& card, int index) {
     parts.IconBgImage = Rounded("IconBackground", t, Color::White(), {230, 230}, 30);
     Place(*parts.IconBgImage, {-290, 0});
     parts.IconImage = Shape("Icon", &parts.IconBgImage->GetTransform(), UiSprite::Circle, Color::White(), {190, 190});
-    parts.TitleText = Label("Title", t, "", 50, kGold, {440, 70}, TextAnchor::MiddleLeft, true);
-    Place(*parts.TitleText, {60, 115});
+    // One line whatever the title's length: the size shrinks to fit.
+    parts.TitleText = Label("Title", t, "", 50, kGold, {450, 70}, TextAnchor::MiddleLeft, true);
+    parts.TitleText->SetWordWrap(false);
+    parts.TitleText->SetBestFit(true, 28, 50);
+    Place(*parts.TitleText, {65, 115});
     parts.LevelText = Label("Level", t, "", 36, Color(1, 1, 1, 0.85f), {150, 60}, TextAnchor::MiddleRight, true);
     Place(*parts.LevelText, {335, 115});
 
@@ -145,7 +148,7 @@ GameObject* BuildSkillUpgradePopup(Transform* parent) {
     Transform* c = &card->GetTransform();
 
     SkillUpgradePopUpParts parts;
-    parts.ChooseText = Label("ChooseText", c, "CHOOSE YOUR FIRST SKILL", 58, kGold, {860, 100}, TextAnchor::MiddleCenter, true);
+    parts.ChooseText = Label("ChooseText", c, "CHOOSE A SKILL", 64, kGold, {860, 110}, TextAnchor::MiddleCenter, true);
     Place(*parts.ChooseText, {0, 590});
     parts.LevelUpText = Label("LevelUpText", c, "LEVEL UP!", 72, kGold, {600, 110}, TextAnchor::MiddleLeft, true);
     Place(*parts.LevelUpText, {-110, 590});

@@ -123,7 +123,7 @@ TEST_F(PlacedSkillsTest, AHammerStrikesEveryEnemyInItsSphereOnce) {
     Start();
     Resume();
     // The 360-degree hammer slides out along +z and strikes 0.25 s after it was placed.
-    const float strike = SkillMeatHammers::kRingRadius + MeatHammerBehaviour::kSpeed * HammerAnimationBehaviour::kImpact + 0.85f;
+    const float strike = SkillMeatHammers::kRingRadius + MeatHammerBehaviour::kSpeed * HammerAnimationBehaviour::kImpact + MeatHammerBehaviour::kHitPointReach;
     EnemyBehaviour* inside = Enemy({0, 0, strike});
     EnemyBehaviour* outside = Enemy({0, 0, strike + MeatHammerBehaviour::kStrikeRadius + 0.6f});
     // Between the 360- and 45-degree strikes: inside both spheres.
