@@ -12,6 +12,7 @@
 #include "game/combat/AutoplayPlayer.h"
 #include "game/combat/RunReport.h"
 #include "game/run/GameBootstrap.h"
+#include "game/skills/SkillKinds.h"
 #include "game/skills/SkillPrefabs.h"
 
 namespace chef {
@@ -29,6 +30,7 @@ public:
         auto* holder = engine::GameObject::Create("RunReport");
         holder->DontDestroyOnLoad();
         _recorder = holder->AddComponent<RunReportRecorder>(&_report);
+        _report.SetSkillNamer([](SkillType type) { return std::string(ToString(type)); });
         if (options.autoplay) {
             auto* autoplay = engine::GameObject::Create("Autoplay");
             autoplay->DontDestroyOnLoad();
