@@ -44,9 +44,12 @@ namespace fs = std::filesystem;
 
 inline const fs::path kAssets = fs::path(__FILE__).parent_path() / "../../../assets";
 
-// A stand-in for the run cycle's in-game panel.
+// Stand-ins for the run cycle's in-game panel and for another popup (the skill choice).
 struct PlainPanel : tavlo::PanelView {};
+struct OtherPopup : tavlo::PopupView {};
 constexpr const char* kPlainPanelPrefab = "Test/InGamePanel";
+constexpr const char* kOtherPopupPrefab = "Test/OtherPopup";
+constexpr const char* kOtherPopup = "OtherPopup";
 
 inline fs::path MakeTempDir() {
     std::random_device rd;
@@ -119,12 +122,19 @@ protected:
             root->AddComponent<PlainPanel>();
             return root;
         });
+        Resources::Register(kOtherPopupPrefab, [](Transform* parent) {
+            GameObject* root = CreateUiObject("OtherPopup", parent);
+            EnsureRectTransform(*root).Stretch();
+            root->AddComponent<OtherPopup>();
+            return root;
+        });
         tavlo::NavigationData nav;
         nav.Panels.SortingOrder = 0;
         nav.Panels.Variations["Default"] = {{tavlo::GameContentTypes::GameOverPanel, chef::kGameOverPanelPrefab},
                                             {tavlo::GameContentTypes::InGamePanel, kPlainPanelPrefab}};
         nav.Popups.SortingOrder = 10;
-        nav.Popups.Variations["Default"] = {{chef::SettingsPopup::kContentType, chef::kSettingsPopupPrefab}};
+        nav.Popups.Variations["Default"] = {{chef::SettingsPopup::kContentType, chef::kSettingsPopupPrefab},
+                                            {kOtherPopup, kOtherPopupPrefab}};
         nav.Overlays.SortingOrder = 20;
         nav.Overlays.Variations["Default"] = {};
         scene = tavlo::BuildNavigationScene(nav);
