@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "game/ui/CurrencyElement.h"
-#include "game/ui/MasterVolume.h"
 #include "game/ui/PauseController.h"
 #include "game/ui/ResultsUiPrefabs.h"
 #include "game/ui/TutorialBase.h"
@@ -30,7 +29,6 @@ ResultsUi RegisterResultsUi(const ResultsUiOptions& options) {
     TutorialGestures::PointerDown = options.pointerDown;
     TutorialGestures::DragBegin = options.dragBegin;
     TutorialGestures::Exists = options.gestureControllerExists;
-    if (options.masterVolumeSink) MasterVolume::SetSink(options.masterVolumeSink);
 
     ui.Tutorials = BuildTutorials(ui.Data.Tutorials);
     GameObject* pause = GameObject::Create("PauseController");

@@ -32,8 +32,6 @@ struct ResultsUiOptions {
     engine::Event<engine::Vector2>* pointerDown = nullptr;
     engine::Event<engine::Vector3>* dragBegin = nullptr;
     std::function<bool()> gestureControllerExists;
-    // Where the master volume goes (a mixer's master gain); none: the value is only kept.
-    std::function<void(float)> masterVolumeSink;
 };
 
 struct ResultsUi {

@@ -1,10 +1,10 @@
 #include "game/ui/SettingsPopup.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/data/PlayerData.h"
 #include "game/data/PlayerStats.h"
-#include "game/ui/MasterVolume.h"
 #include "navigation/Nav.h"
 #include "navigation/NavUi.h"
 
@@ -22,7 +22,7 @@ SettingsPopup* SettingsPopup::Active() {
     return popups ? dynamic_cast<SettingsPopup*>(popups->ActivePopupView()) : nullptr;
 }
 
-void SettingsPopup::ApplyStoredVolume() { MasterVolume::Set(PlayerData::Instance().SoundEnabled() ? 1.0f : 0.0f); }
+void SettingsPopup::ApplyStoredVolume() { Audio::SetMasterVolume(PlayerData::Instance().SoundEnabled() ? 1.0f : 0.0f); }
 
 void SettingsPopup::Awake() {
     const Ref<SettingsPopup> self(this);
@@ -102,7 +102,7 @@ void SettingsPopup::ToggleVolume() { SetVolume(!PlayerData::Instance().SoundEnab
 
 void SettingsPopup::SetVolume(bool volume) {
     PlayerData::Instance().SetSoundEnabled(volume);
-    MasterVolume::Set(volume ? 1.0f : 0.0f);
+    Audio::SetMasterVolume(volume ? 1.0f : 0.0f);
 }
 
 void SettingsPopup::Resume() {

@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/LogSink.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -28,7 +29,6 @@
 #include "game/data/PlayerData.h"
 #include "game/data/PlayerStats.h"
 #include "game/ui/GameOverPanel.h"
-#include "game/ui/MasterVolume.h"
 #include "game/ui/NumberCulture.h"
 #include "game/ui/ResultsUi.h"
 #include "game/ui/ResultsUiPrefabs.h"
@@ -96,8 +96,7 @@ protected:
         chef::PlayerStats::ResetForTests();
         chef::TempStats::ResetForTests();
         chef::PlayerData::ResetForTests();
-        chef::MasterVolume::SetSink({});
-        chef::MasterVolume::Set(1);
+        Audio::SetMasterVolume(1);
         chef::TutorialGestures::PointerDown = nullptr;
         chef::TutorialGestures::DragBegin = nullptr;
         chef::TutorialGestures::Exists = {};

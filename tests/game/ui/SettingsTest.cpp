@@ -14,9 +14,9 @@ using chef::SettingsPopup;
 class SettingsTest : public ResultsUiTest {
 protected:
     void SetUp() override {
-        chef::ResultsUiOptions options;
-        options.masterVolumeSink = [this](float v) { volumes.push_back(v); };
-        pause = Register(options).Pause;
+        // Silenced before the game starts: the stored setting must turn the sound on.
+        Audio::SetMasterVolume(0.3f);
+        pause = Register().Pause;
         popup = dynamic_cast<SettingsPopup*>(scene.Popups->GetPopupView(SettingsPopup::kContentType));
         ASSERT_NE(popup, nullptr);
     }
@@ -35,20 +35,18 @@ protected:
         Frames(1);
     }
 
-    std::vector<float> volumes;
     PauseController* pause = nullptr;
     SettingsPopup* popup = nullptr;
 };
 
 TEST_F(SettingsTest, TheSoundSwitchIsStoredAndDrivesTheMasterVolume) {
-    ASSERT_FALSE(volumes.empty());
-    EXPECT_EQ(volumes.back(), 1.0f) << "the stored setting (on) is applied at start";
+    EXPECT_EQ(Audio::MasterVolume(), 1.0f) << "the stored setting (on) is applied at start";
     popup->ToggleVolume();
     EXPECT_FALSE(PlayerData::Instance().SoundEnabled());
-    EXPECT_EQ(volumes.back(), 0.0f);
+    EXPECT_EQ(Audio::MasterVolume(), 0.0f);
     popup->ToggleVolume();
     EXPECT_TRUE(PlayerData::Instance().SoundEnabled());
-    EXPECT_EQ(volumes.back(), 1.0f);
+    EXPECT_EQ(Audio::MasterVolume(), 1.0f);
 
     popup->SetVolume(false);
     chef::PlayerStats::SaveDirtyStats();
@@ -66,7 +64,7 @@ TEST_F(SettingsTest, TheSwitchFollowsTheStoredSettingWhenThePopupOpens) {
     PointerEventData click;
     audio->OnPointerClick(click);
     EXPECT_TRUE(PlayerData::Instance().SoundEnabled());
-    EXPECT_EQ(volumes.back(), 1.0f);
+    EXPECT_EQ(Audio::MasterVolume(), 1.0f);
 }
 
 TEST_F(SettingsTest, EscapeAndStartPauseTheGameAndRestoreTheTimeScaleTheyFound) {
