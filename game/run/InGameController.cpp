@@ -9,7 +9,7 @@
 #include "foundation/CoroutineController.h"
 #include "game/data/PlayerData.h"
 #include "game/run/GameContentTypes.h"
-#include "game/run/GameOverPanelParams.h"
+#include "game/ui/GameOverPanelParams.h"
 #include "game/run/LevelBehaviour.h"
 #include "game/run/RunHooks.h"
 #include "navigation/Nav.h"

@@ -28,7 +28,7 @@
 #include "game/run/GameBootstrap.h"
 #include "game/run/GameController.h"
 #include "game/run/InGameController.h"
-#include "game/run/GameOverPanelParams.h"
+#include "game/ui/GameOverPanelParams.h"
 #include "game/run/LevelBehaviour.h"
 #include "gm/TavGmControllerBase.h"
 #include "navigation/Nav.h"
