@@ -11,8 +11,6 @@
 #include "engine/ui/Text.h"
 #include "game/data/PlayerData.h"
 #include "game/skills/SkillBase.h"
-#include "gm/TavGm.h"
-#include "gm/TavGmPlayerProgress.h"
 
 namespace chef {
 
@@ -24,15 +22,6 @@ namespace {
 std::string UpperInvariant(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
-}
-
-// Progress tracking resumes with a choice. The tracker may not offer the call yet in
-// every build of the services layer; then there is nothing to resume.
-template <class Progress>
-void StartProgress(Progress* progress) {
-    if constexpr (requires { progress->StartProgress(); }) {
-        if (progress) progress->StartProgress();
-    }
 }
 
 }  // namespace
@@ -118,7 +107,7 @@ void SkillUpgradeButtonElement::OnButtonClick() {
     if (!skill) return;
     if (!PlayerData::Instance().IsFirstSkillSelected()) PlayerData::Instance().SetIsFirstSkillSelected(true);
     if (OnSkillSelected.HasSubscribers()) OnSkillSelected.Raise(skill->SkillData().SkillType());
-    StartProgress(tavlo::TavGm::PlayerProgress());
+    if (StartProgress) StartProgress();
 }
 
 }  // namespace chef

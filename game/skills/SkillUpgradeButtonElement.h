@@ -3,6 +3,7 @@
 // what that level changes. A tap raises the static selection event that the skills,
 // the hero and the popup listen to.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -40,6 +41,9 @@ public:
     // Raised when any upgrade button is tapped, with the skill it shows. The hero
     // hears it as PlayerSkillHost::SkillSelected: one event under both names.
     static inline engine::Event<SkillType>& OnSkillSelected = PlayerSkillHost::SkillSelected;
+    // A choice starts the next step of the services layer's progress tracking (its
+    // StartProgress); the program wires it, as it wires the hero's StopProgress.
+    static inline std::function<void()> StartProgress;
 
     explicit SkillUpgradeButtonElement(const SkillUpgradeButtonParts& parts = {});
 

@@ -151,6 +151,10 @@ TEST(SkillDataFiles, TheSkillSetMustNameEverySkillOnce) {
         {"{\"skills\": [\"../secret.json\"], " + starters + "}", name + ": skills[0]: must be a file name in the skills folder"},
         {"{\"skills\": [" + all + ",\"fire_breath.json\"], \"starterSkills\": [\"SkillStoveActive\"]}",
          name + ": starterSkills: must name at least three skills"},
+        {"{\"skills\": [" + all + ",\"fire_breath.json\"], " + starters + ", \"skillBar\": [\"Active\", \"Active\"]}",
+         name + ": skillBar: must hold at least one \"Passive\" slot"},
+        {"{\"skills\": [" + all + ",\"fire_breath.json\"], " + starters + ", \"skillBar\": [\"Active\", \"Big\"]}",
+         name + ": skillBar[1]: unknown value \"Big\""},
     };
     for (const Row& row : rows) {
         writeSet(row.text);

@@ -90,6 +90,8 @@ TEST_F(SkillPopupTest, ATapChoosesOnceAndClosesThePopupOnRealTime) {
     Start();
     ASSERT_NE(Popup(), nullptr);
     EXPECT_FALSE(PlayerData::Instance().IsFirstSkillSelected());
+    int progressSteps = 0;
+    SkillUpgradeButtonElement::StartProgress = [&] { ++progressSteps; };
     // The opening animation runs while the game is paused.
     EXPECT_EQ(Time::TimeScale(), 0.0f);
     Seconds(0.35);
@@ -102,6 +104,7 @@ TEST_F(SkillPopupTest, ATapChoosesOnceAndClosesThePopupOnRealTime) {
     first->Button()->Press();
     EXPECT_EQ(chosen->SkillLevel(), 1);
     EXPECT_TRUE(PlayerData::Instance().IsFirstSkillSelected());
+    EXPECT_EQ(progressSteps, 1) << "a choice starts the next progress step";
     // A second tap while it shrinks away chooses nothing.
     second->Button()->Press();
     EXPECT_EQ(other->SkillLevel(), 0);
@@ -115,6 +118,8 @@ TEST_F(SkillPopupTest, ATapChoosesOnceAndClosesThePopupOnRealTime) {
     Frames(30);
     ASSERT_TRUE(SkillController::Select(0));
     EXPECT_TRUE(PlayerData::Instance().IsFirstSkillSelected());
+    EXPECT_EQ(progressSteps, 2);
+    SkillUpgradeButtonElement::StartProgress = nullptr;
 }
 
 TEST_F(SkillPopupTest, ALevelUpWhileThePopupIsOpenWaitsItsTurn) {
