@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "game/ui/CurrencyElement.h"
 #include "game/ui/PauseController.h"
+#include "game/ui/ResultsAutoplay.h"
 #include "game/ui/ResultsUiPrefabs.h"
 #include "game/ui/TutorialBase.h"
 #include "game/ui/TutorialController.h"
@@ -34,6 +35,7 @@ ResultsUi RegisterResultsUi(const ResultsUiOptions& options) {
     GameObject* pause = GameObject::Create("PauseController");
     pause->DontDestroyOnLoad();
     ui.Pause = pause->AddComponent<PauseController>();
+    if (options.autoplay) ui.Autoplay = pause->AddComponent<ResultsAutoplay>(options.autoplayDelay);
     return ui;
 }
 

@@ -18,6 +18,7 @@
 namespace chef {
 
 class PauseController;
+class ResultsAutoplay;
 class TutorialController;
 
 struct ResultsUiOptions {
@@ -32,12 +33,17 @@ struct ResultsUiOptions {
     engine::Event<engine::Vector2>* pointerDown = nullptr;
     engine::Event<engine::Vector3>* dragBegin = nullptr;
     std::function<bool()> gestureControllerExists;
+    // Headless autoplay: the results panel's reward is collected by itself, this many
+    // seconds of real time after the panel takes input.
+    bool autoplay = false;
+    double autoplayDelay = 0.8;
 };
 
 struct ResultsUi {
     ResultsUiData Data;
     TutorialController* Tutorials = nullptr;
     PauseController* Pause = nullptr;
+    ResultsAutoplay* Autoplay = nullptr;  // with options.autoplay only
 };
 
 // Loads and checks the editor data (throws AssetError naming the file and the field),

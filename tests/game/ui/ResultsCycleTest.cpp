@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "ResultsUiFixture.h"
+#include "game/ui/ResultsAutoplay.h"
 #include "game/ui/ScientificNumberText.h"
 
 namespace uitest {
@@ -11,7 +12,9 @@ using chef::PlayerData;
 // The run cycle's side of the results panel, as the game controller plays it: open the
 // panel with the run's reward, and when it completes save, close it and go on.
 TEST_F(ResultsUiTest, ThreeRunsSettledOnTheResultsPanelGrowCoinsAndLeaguePlaceInTheFile) {
-    Register();
+    chef::ResultsUiOptions options;
+    options.autoplay = true;  // the built-in player collects
+    chef::ResultsUi registered = Register(options);
     chef::GameOverPanel* panel = Panel();
     int cycles = 0;
     int paid = 0;
@@ -30,8 +33,8 @@ TEST_F(ResultsUiTest, ThreeRunsSettledOnTheResultsPanelGrowCoinsAndLeaguePlaceIn
         ASSERT_TRUE(RunUntil([&] { return panel->IsInteractive(); }));
         EXPECT_EQ(panel->Parts().levelCompleteMessage->GetText(),
                   "LEVEL " + std::to_string(run + 1) + "\nCOMPLETED!");
-        ASSERT_TRUE(panel->Collect());
         ASSERT_TRUE(RunUntil([&] { return cycles == run + 1; }));
+        EXPECT_EQ(registered.Autoplay->Collected(), run + 1);
         Frames(2);
 
         PrefsStore& file = File();
