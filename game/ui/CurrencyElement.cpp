@@ -55,7 +55,8 @@ void CurrencyElement::OnCurrencyChanged() {
     tavlo::CoroutineController::DoAfterGivenTime(
         kRememberDelay,
         [self = Ref<CurrencyElement>(this)] {
-            if (CurrencyElement* bar = self.Get()) bar->_currentCoin = PlayerData::Instance().CurrencyAmount();
+            if (CurrencyElement* bar = self.Get())
+                bar->_currentCoin = PlayerData::Instance().CurrencyAmount();
         },
         {}, false, true);
 }
@@ -73,8 +74,12 @@ void CurrencyElement::ShakeElement() {
         });
 }
 
-void CurrencyElement::TweenLeftCoinView() { Slide(CoinBarPos::CoinBarLeft); }
-void CurrencyElement::TweenRightCoinView() { Slide(CoinBarPos::CoinBarRight); }
+void CurrencyElement::TweenLeftCoinView() {
+    Slide(CoinBarPos::CoinBarLeft);
+}
+void CurrencyElement::TweenRightCoinView() {
+    Slide(CoinBarPos::CoinBarRight);
+}
 
 void CurrencyElement::Slide(CoinBarPos side) {
     RectTransform* bar = _coinContainer.Get();

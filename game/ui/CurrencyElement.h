@@ -18,14 +18,14 @@ enum class CoinBarPos { None = 0, CoinBarLeft = 1, CoinBarRight = 2 };
 
 class CurrencyElement : public engine::Component {
 public:
-    static constexpr float kCountTime = 1.0f;          // seconds of game time
-    static constexpr double kRememberDelay = 1.0;      // seconds of real time
-    static constexpr float kShakeAngle = 5.0f;         // degrees each way
-    static constexpr float kShakeTime = 0.1f;          // seconds per swing
+    static constexpr float kCountTime = 1.0f;      // seconds of game time
+    static constexpr double kRememberDelay = 1.0;  // seconds of real time
+    static constexpr float kShakeAngle = 5.0f;     // degrees each way
+    static constexpr float kShakeTime = 0.1f;      // seconds per swing
     static constexpr int kShakeLoops = 3;
-    static constexpr float kSlideDistance = 300.0f;    // canvas units
-    static constexpr float kSlideTime = 0.75f;         // seconds
-    static constexpr double kSlideSettleDelay = 0.1;   // seconds of real time
+    static constexpr float kSlideDistance = 300.0f;   // canvas units
+    static constexpr float kSlideTime = 0.75f;        // seconds
+    static constexpr double kSlideSettleDelay = 0.1;  // seconds of real time
 
     // The game's "insufficient funds" signal (GameController::InsufficientFundOccured).
     // The run cycle sits beside this library, so the program points this at it.

@@ -45,7 +45,8 @@ void GameOverPanel::Open(std::shared_ptr<tavlo::PanelParams> params) {
         _log.Debug("Panel params required for opening the GameOverPanel.");
         return;
     }
-    if (gameOver->EarnedCoin == -1) gameOver->EarnedCoin = Random::Range(kDrawnRewardMin, kDrawnRewardMax + 1) * 10;
+    if (gameOver->EarnedCoin == -1)
+        gameOver->EarnedCoin = Random::Range(kDrawnRewardMin, kDrawnRewardMax + 1) * 10;
     _params = gameOver;
     if (_isFirstOpen) {
         _isFirstOpen = false;
@@ -105,11 +106,14 @@ void GameOverPanel::OneTimeSetUp() {
 
     if (ads)
         for (MultiplierField& field : _settings.multiplierFields)
-            if (Text* text = field.FieldText.Get()) text->SetText("x" + std::to_string(field.MultiplierValue));
+            if (Text* text = field.FieldText.Get())
+                text->SetText("x" + std::to_string(field.MultiplierValue));
 
-    if (Text* message = _settings.levelCompleteMessage) AddShrinked(&EnsureRectTransform(message->GetGameObject()));
+    if (Text* message = _settings.levelCompleteMessage)
+        AddShrinked(&EnsureRectTransform(message->GetGameObject()));
 
-    if (LeaderboardTableElement* table = _settings.leaderboardTableElement; table && _settings.isLeaderboardActive) {
+    if (LeaderboardTableElement* table = _settings.leaderboardTableElement;
+        table && _settings.isLeaderboardActive) {
         EnsureRectTransform(table->GetGameObject()).SetAnchoredPosition({0, ads ? 165.0f : 50.0f});
         table->GetGameObject().SetActive(true);
         table->Initialize();
@@ -136,13 +140,15 @@ void GameOverPanel::UpdatePanel() {
     if (Text* message = _settings.levelCompleteMessage) {
         // The level just played: it is raised only after the panel completes.
         message->SetText(_params->IsSuccess
-                             ? "LEVEL " + std::to_string(PlayerData::Instance().PlayerLevel()) + "\nCOMPLETED!"
+                             ? "LEVEL " + std::to_string(PlayerData::Instance().PlayerLevel()) +
+                                   "\nCOMPLETED!"
                              : std::string("TRY\nAGAIN"));
     }
 
     if (_settings.adsAvailable) ToggleGaugeMovement(true);
 
-    LeaderboardTableElement* table = _settings.isLeaderboardActive ? _settings.leaderboardTableElement : nullptr;
+    LeaderboardTableElement* table =
+        _settings.isLeaderboardActive ? _settings.leaderboardTableElement : nullptr;
     if (table)
         table->UpdateLeaderboard();
     else
@@ -175,8 +181,8 @@ void GameOverPanel::UpdatePanel() {
         return;
     }
     Tweens::To(
-        *top, [top] { return top->AnchoredPosition().y; }, [top](float y) { top->SetAnchoredPositionY(y); }, 0.0f,
-        TopPanelDropTime)
+        *top, [top] { return top->AnchoredPosition().y; }, [top](float y) { top->SetAnchoredPositionY(y); },
+        0.0f, TopPanelDropTime)
         .SetEase(Ease::InExpo)
         .OnComplete(std::move(dropped));
 }
@@ -189,7 +195,8 @@ void GameOverPanel::GrowRejectButton() {
 void GameOverPanel::ShowEmoji(bool success) {
     GameObject* rays = _settings.emojiBackground;
     if (rays) rays->SetActive(success);
-    if (Image* emoji = _settings.emojiImage) emoji->SetSprite(success ? _settings.victoryEmoji : _settings.defeatEmoji);
+    if (Image* emoji = _settings.emojiImage)
+        emoji->SetSprite(success ? _settings.victoryEmoji : _settings.defeatEmoji);
     if (!success || !rays) return;
     _emojiBackgroundTweener.Kill();
     Transform& t = rays->GetTransform();
@@ -208,16 +215,17 @@ void GameOverPanel::ToggleGaugeMovement(bool on) {
     if (from) gauge->SetAnchoredPosition(from->AnchoredPosition());
     if (!to) return;
     const Ref<GameOverPanel> self(this);
-    _gaugeTween = Tweens::To(
-                      *gauge, [gauge] { return gauge->AnchoredPosition(); },
-                      [gauge](Vector2 p) { gauge->SetAnchoredPosition(p); }, to->AnchoredPosition(), kGaugeTime)
-                      .SetEase(Ease::Linear)
-                      .SetSnapping(true)
-                      .SetLoops(-1, LoopType::Yoyo)
-                      .SetUpdate(UpdateType::Unscaled)
-                      .OnUpdate([self] {
-                          if (GameOverPanel* panel = self.Get()) panel->UpdateGaugeMultiplier();
-                      });
+    _gaugeTween =
+        Tweens::To(
+            *gauge, [gauge] { return gauge->AnchoredPosition(); },
+            [gauge](Vector2 p) { gauge->SetAnchoredPosition(p); }, to->AnchoredPosition(), kGaugeTime)
+            .SetEase(Ease::Linear)
+            .SetSnapping(true)
+            .SetLoops(-1, LoopType::Yoyo)
+            .SetUpdate(UpdateType::Unscaled)
+            .OnUpdate([self] {
+                if (GameOverPanel* panel = self.Get()) panel->UpdateGaugeMultiplier();
+            });
 }
 
 int GameOverPanel::MultiplierAt(float worldX) const {
@@ -353,7 +361,9 @@ bool GameOverPanel::Collect() {
     return true;
 }
 
-void GameOverPanel::Close() { tavlo::ContentBase::Close(); }
+void GameOverPanel::Close() {
+    tavlo::ContentBase::Close();
+}
 
 void GameOverPanel::OnClosed() {
     tavlo::ContentBase::OnClosed();

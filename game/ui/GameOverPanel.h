@@ -32,17 +32,17 @@ class LeaderboardTableElement;
 
 class GameOverPanel : public tavlo::PanelView {
 public:
-    static constexpr float TopPanelDropTime = 0.35f;             // seconds
-    static constexpr float ShrinkElementsExpansionTime = 0.2f;   // seconds
-    static constexpr float kTopAreaHiddenY = 225.0f;             // anchored y before the drop
-    static constexpr float kRejectDelay = 2.0f;                  // seconds before the reject button grows
-    static constexpr float kRejectGrowTime = 0.25f;              // seconds
-    static constexpr float kGaugeTime = 0.6f;                    // seconds of real time per sweep
-    static constexpr float kScoreTime = 1.0f;                    // seconds of real time
-    static constexpr double kCompletionDelay = 1.0;              // seconds of game time after the last coin
-    static constexpr float kEmojiSpinTime = 5.0f;                // seconds per turn
-    static constexpr int kDrawnRewardMin = 100;                  // x 10, inclusive
-    static constexpr int kDrawnRewardMax = 199;                  // x 10, inclusive
+    static constexpr float TopPanelDropTime = 0.35f;            // seconds
+    static constexpr float ShrinkElementsExpansionTime = 0.2f;  // seconds
+    static constexpr float kTopAreaHiddenY = 225.0f;            // anchored y before the drop
+    static constexpr float kRejectDelay = 2.0f;                 // seconds before the reject button grows
+    static constexpr float kRejectGrowTime = 0.25f;             // seconds
+    static constexpr float kGaugeTime = 0.6f;                   // seconds of real time per sweep
+    static constexpr float kScoreTime = 1.0f;                   // seconds of real time
+    static constexpr double kCompletionDelay = 1.0;             // seconds of game time after the last coin
+    static constexpr float kEmojiSpinTime = 5.0f;               // seconds per turn
+    static constexpr int kDrawnRewardMin = 100;                 // x 10, inclusive
+    static constexpr int kDrawnRewardMax = 199;                 // x 10, inclusive
 
     // A field of the gauge's track. Field's world x is the field's right edge: the
     // gauge shows the first field (left to right) whose edge lies right of it.
@@ -135,7 +135,9 @@ public:
     const Settings& Parts() const { return _settings; }
     engine::Button* ClaimButton() const { return _claimButton.Get(); }
     engine::Text* EarnedAmountText() const { return _earnedAmountText.Get(); }
-    const std::vector<engine::Ref<engine::RectTransform>>& ShrinkedElements() const { return _shrinkedElements; }
+    const std::vector<engine::Ref<engine::RectTransform>>& ShrinkedElements() const {
+        return _shrinkedElements;
+    }
 
 private:
     void OneTimeSetUp();

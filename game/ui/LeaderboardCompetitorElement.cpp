@@ -60,8 +60,8 @@ void LeaderboardCompetitorElement::UpdatePosition(int newPosition, float duratio
                       .SetEase(Ease::Linear);
 }
 
-void LeaderboardCompetitorElement::StartMoving(float moveAmount, float duration, float lowerBoundYAxisPosition,
-                                               float upperBoundYAxisPosition) {
+void LeaderboardCompetitorElement::StartMoving(float moveAmount, float duration,
+                                               float lowerBoundYAxisPosition, float upperBoundYAxisPosition) {
     _lowerBoundYAxisPosition = lowerBoundYAxisPosition;
     _upperBoundYAxisPosition = upperBoundYAxisPosition;
     // A zero duration ends the scroll on the next frame without moving.
@@ -104,7 +104,8 @@ void LeaderboardCompetitorElement::SetElementMask(bool isOpen) {
     if (!isOpen) {
         Canvas* root = nullptr;
         if (Transform* parent = GetTransform().Parent())
-            if (Canvas* above = parent->GetGameObject().GetComponentInParent<Canvas>()) root = &above->RootCanvas();
+            if (Canvas* above = parent->GetGameObject().GetComponentInParent<Canvas>())
+                root = &above->RootCanvas();
         canvas->SetSortingOrder((root ? root->SortingOrder() : 0) + 1);
     }
     canvas->SetOverrideSorting(!isOpen);
@@ -113,7 +114,8 @@ void LeaderboardCompetitorElement::SetElementMask(bool isOpen) {
 void LeaderboardCompetitorElement::SetIsPlayer(bool isPlayer) {
     SetElementMask(!isPlayer);
     IsPlayer = isPlayer;
-    if (Image* background = _background.Get()) background->SetColor(isPlayer ? _playerBackground : _competitorBackground);
+    if (Image* background = _background.Get())
+        background->SetColor(isPlayer ? _playerBackground : _competitorBackground);
     ShowPlace();
 }
 
@@ -121,7 +123,8 @@ void LeaderboardCompetitorElement::SetOuterFrame(bool isFirstPosition) {
     Image* frame = _outerFrame.Get();
     if (!frame) return;
     frame->GetGameObject().SetActive(IsPlayer);
-    if (IsPlayer) frame->SetSprite(isFirstPosition ? _outerFrameForFirstPosition : _outerFrameForNonFirstPosition);
+    if (IsPlayer)
+        frame->SetSprite(isFirstPosition ? _outerFrameForFirstPosition : _outerFrameForNonFirstPosition);
 }
 
 void LeaderboardCompetitorElement::Reset() {

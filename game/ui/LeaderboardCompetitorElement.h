@@ -38,13 +38,15 @@ public:
     int Position = 0;
     bool IsPlayer = false;
 
-    void SetData(const std::string& competitorName, int competitorPosition, const engine::Sprite& competitorFlag);
+    void SetData(const std::string& competitorName, int competitorPosition,
+                 const engine::Sprite& competitorFlag);
     // The player's row counts its number to newPosition over `duration` seconds; any
     // other row only takes the new place.
     void UpdatePosition(int newPosition, float duration);
     // Scrolls down by moveAmount over `duration` seconds of game time, wrapping from
     // lowerBound to upperBound.
-    void StartMoving(float moveAmount, float duration, float lowerBoundYAxisPosition, float upperBoundYAxisPosition);
+    void StartMoving(float moveAmount, float duration, float lowerBoundYAxisPosition,
+                     float upperBoundYAxisPosition);
     // Open: clipped by the frame's mask like every row. Closed: drawn on its own, above.
     void SetElementMask(bool isOpen);
     void SetIsPlayer(bool isPlayer);

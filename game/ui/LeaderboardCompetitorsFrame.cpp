@@ -11,7 +11,8 @@ using namespace engine;
 LeaderboardCompetitorsFrame::LeaderboardCompetitorsFrame() : LeaderboardCompetitorsFrame(Parts{}) {}
 
 LeaderboardCompetitorsFrame::LeaderboardCompetitorsFrame(Parts parts) : _database(std::move(parts.database)) {
-    for (LeaderboardCompetitorElement* element : parts.competitorElements) _competitorElements.emplace_back(element);
+    for (LeaderboardCompetitorElement* element : parts.competitorElements)
+        _competitorElements.emplace_back(element);
     if (!_database) _database = std::make_shared<LeaderboardDatabase>();
 }
 
@@ -39,7 +40,8 @@ void LeaderboardCompetitorsFrame::OnSentToTop(LeaderboardCompetitorElement& elem
                     _database->GetFlag(element.IsPlayer));
 }
 
-void LeaderboardCompetitorsFrame::UpdateProgress(int playerCurrentPosition, float movementTime, int progressAmount) {
+void LeaderboardCompetitorsFrame::UpdateProgress(int playerCurrentPosition, float movementTime,
+                                                 int progressAmount) {
     _reorderingTime = movementTime;
     _progressAmount = progressAmount;
     SetCompetitors(playerCurrentPosition, progressAmount);
@@ -109,8 +111,9 @@ void LeaderboardCompetitorsFrame::StartRows() {
         // A row that passes the player's slot skips it: one row further, one place worse.
         const int m = d <= passed ? 1 : 0;
         row->Position += m;
-        const float amount = static_cast<float>(_progressAmount) * (2 * BottomToTopTransferringGap) / static_cast<float>(n) +
-                             static_cast<float>(m) * OneUnitMovementAmount;
+        const float amount =
+            static_cast<float>(_progressAmount) * (2 * BottomToTopTransferringGap) / static_cast<float>(n) +
+            static_cast<float>(m) * OneUnitMovementAmount;
         row->StartMoving(amount, _reorderingTime, -BottomToTopTransferringGap, BottomToTopTransferringGap);
     }
 }

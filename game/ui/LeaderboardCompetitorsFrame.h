@@ -51,7 +51,9 @@ public:
     int PlayerNewPosition() const { return _playerNewPosition; }
     int PlayerArrayPosition() const { return _playerArrayPosition; }
     LeaderboardCompetitorElement* PlayerElement() const { return _playerElement.Get(); }
-    const std::vector<engine::Ref<LeaderboardCompetitorElement>>& Elements() const { return _competitorElements; }
+    const std::vector<engine::Ref<LeaderboardCompetitorElement>>& Elements() const {
+        return _competitorElements;
+    }
 
     void Awake() override;
     void OnDestroy() override;

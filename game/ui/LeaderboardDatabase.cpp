@@ -26,10 +26,10 @@ std::string CountryFlagsContainer::GetRandomCountryCode() const {
 }
 
 const std::vector<std::string>& LeaderboardDatabase::Names() {
-    static const std::vector<std::string> names = {
-        "Luke",    "Marianna", "Wilson",  "Annabel", "Marshall", "Dawson", "Anderson",
-        "Jake",    "Ainsley",  "Jacqueline", "Pierre", "Princess", "Ireland", "Sam",
-        "Maximo",  "David",    "Hannah",  "Kristin", "Lia",      "Christine"};
+    static const std::vector<std::string> names = {"Luke",   "Marianna", "Wilson",  "Annabel", "Marshall",
+                                                   "Dawson", "Anderson", "Jake",    "Ainsley", "Jacqueline",
+                                                   "Pierre", "Princess", "Ireland", "Sam",     "Maximo",
+                                                   "David",  "Hannah",   "Kristin", "Lia",     "Christine"};
     return names;
 }
 

@@ -16,9 +16,11 @@ void Show(const Ref<Image>& image, bool on) {
 }
 }  // namespace
 
-LeaderboardLeagueIndicatorElement::LeaderboardLeagueIndicatorElement() : LeaderboardLeagueIndicatorElement(Parts{}) {}
+LeaderboardLeagueIndicatorElement::LeaderboardLeagueIndicatorElement()
+    : LeaderboardLeagueIndicatorElement(Parts{}) {}
 
-LeaderboardLeagueIndicatorElement::LeaderboardLeagueIndicatorElement(const Parts& parts, std::string leagueName)
+LeaderboardLeagueIndicatorElement::LeaderboardLeagueIndicatorElement(const Parts& parts,
+                                                                     std::string leagueName)
     : LeagueName(std::move(leagueName)),
       _background(parts.background),
       _outerFrame(parts.outerFrame),
@@ -32,13 +34,17 @@ void LeaderboardLeagueIndicatorElement::SetState(LeagueIndicatorState state) {
     Show(_enabledCupImage, false);
     Show(_outerFrame, false);
     switch (state) {
-        case LeagueIndicatorState::Passed: Show(_enabledCupImage, true); break;
+        case LeagueIndicatorState::Passed:
+            Show(_enabledCupImage, true);
+            break;
         case LeagueIndicatorState::Current:
             Show(_background, true);
             Show(_enabledCupImage, true);
             Show(_outerFrame, true);
             break;
-        case LeagueIndicatorState::Locked: Show(_disabledCupImage, true); break;
+        case LeagueIndicatorState::Locked:
+            Show(_disabledCupImage, true);
+            break;
     }
 }
 
@@ -48,21 +54,23 @@ LeaderboardTableElement::LeaderboardTableElement(Parts parts)
     : _competitorsFrame(parts.competitorsFrame),
       _leagueIndicatorText(parts.leagueIndicatorText),
       _leagueData(std::move(parts.leagueData)) {
-    for (LeaderboardLeagueIndicatorElement* cup : parts.leagueIndicatorElements) _leagueIndicatorElements.emplace_back(cup);
+    for (LeaderboardLeagueIndicatorElement* cup : parts.leagueIndicatorElements)
+        _leagueIndicatorElements.emplace_back(cup);
     // The table needs one league to show; editor data is checked for it at load.
     if (_leagueData.empty()) _leagueData.push_back(chef::LeagueData{.LeagueName = "BRONZE"});
 }
 
 float LeaderboardTableElement::ReorderTimeFor(int places) {
     const int clamped = std::clamp(places, 1, kMaxTimedClimb);
-    return PlayerElementMoveMinTime +
-           (PlayerElementMoveMaxTime - PlayerElementMoveMinTime) * static_cast<float>(clamped - 1) /
-               static_cast<float>(kMaxTimedClimb - 1);
+    return PlayerElementMoveMinTime + (PlayerElementMoveMaxTime - PlayerElementMoveMinTime) *
+                                          static_cast<float>(clamped - 1) /
+                                          static_cast<float>(kMaxTimedClimb - 1);
 }
 
 void LeaderboardTableElement::Initialize() {
-    const bool known = PlayerStats::IsInitialized() ? PlayerStats::HasStat(StatKeys::LeaderboardLeagueTypeIndex)
-                                                    : PlayerData::Stats().ContainsKey(StatKeys::LeaderboardLeagueTypeIndex);
+    const bool known = PlayerStats::IsInitialized()
+                           ? PlayerStats::HasStat(StatKeys::LeaderboardLeagueTypeIndex)
+                           : PlayerData::Stats().ContainsKey(StatKeys::LeaderboardLeagueTypeIndex);
     if (known) return;
     PlayerData& data = PlayerData::Instance();
     data.SetLeaderboardLeagueIndex(0);
@@ -71,7 +79,8 @@ void LeaderboardTableElement::Initialize() {
 
 bool LeaderboardTableElement::IsStoredTableCompleted() const {
     const PlayerData& data = PlayerData::Instance();
-    return data.LeaderboardLeagueIndex() + 1 >= static_cast<int>(_leagueData.size()) && data.LeaderboardPosition() == 1;
+    return data.LeaderboardLeagueIndex() + 1 >= static_cast<int>(_leagueData.size()) &&
+           data.LeaderboardPosition() == 1;
 }
 
 bool LeaderboardTableElement::IsCompleted() const {
@@ -136,10 +145,12 @@ void LeaderboardTableElement::PlayUpdateAnimation(std::function<void()> onUpdate
         return;
     }
     frame->OrderingCompleted.Unsubscribe(_orderingHandle);
-    _orderingHandle = frame->OrderingCompleted.Subscribe([this, frameRef = Ref<LeaderboardCompetitorsFrame>(frame)] {
-        if (LeaderboardCompetitorsFrame* f = frameRef.Get()) f->OrderingCompleted.Unsubscribe(_orderingHandle);
-        ProgressUpdateCompleted.Raise();
-    });
+    _orderingHandle =
+        frame->OrderingCompleted.Subscribe([this, frameRef = Ref<LeaderboardCompetitorsFrame>(frame)] {
+            if (LeaderboardCompetitorsFrame* f = frameRef.Get())
+                f->OrderingCompleted.Unsubscribe(_orderingHandle);
+            ProgressUpdateCompleted.Raise();
+        });
     frame->ReorderCompetitors(std::move(onUpdateAnimationComplete));
 }
 
@@ -151,7 +162,8 @@ void LeaderboardTableElement::Reset() {
 }
 
 void LeaderboardTableElement::OnDestroy() {
-    if (LeaderboardCompetitorsFrame* frame = _competitorsFrame.Get()) frame->OrderingCompleted.Unsubscribe(_orderingHandle);
+    if (LeaderboardCompetitorsFrame* frame = _competitorsFrame.Get())
+        frame->OrderingCompleted.Unsubscribe(_orderingHandle);
 }
 
 }  // namespace chef

@@ -20,7 +20,8 @@ void MovingCoinAnimator::Start() {
         if (GameObject* c = coin.Get()) c->SetActive(false);
 }
 
-void MovingCoinAnimator::Move(std::function<void()> onFirstCoinCollected, std::function<void()> onLastCoinCollected) {
+void MovingCoinAnimator::Move(std::function<void()> onFirstCoinCollected,
+                              std::function<void()> onLastCoinCollected) {
     _moved = true;
     for (auto& coin : _coins) {
         if (GameObject* c = coin.Get()) {
@@ -30,7 +31,8 @@ void MovingCoinAnimator::Move(std::function<void()> onFirstCoinCollected, std::f
             c->GetTransform().SetLocalScale(1.0f);
         }
     }
-    if (RectTransform* start = _initialTransform.Get()) GetTransform().SetPosition(start->GetTransform().Position());
+    if (RectTransform* start = _initialTransform.Get())
+        GetTransform().SetPosition(start->GetTransform().Position());
 
     _firstCoinCollected.Clear();
     _lastCoinCollected.Clear();
@@ -59,7 +61,8 @@ void MovingCoinAnimator::Move(std::function<void()> onFirstCoinCollected, std::f
                 if (!animator || !c) return;
                 animator->duration = kFlightTime;
                 Vector3 target = animator->TargetPositionOffset;
-                if (RectTransform* to = animator->_targetPosition.Get()) target += to->GetTransform().Position();
+                if (RectTransform* to = animator->_targetPosition.Get())
+                    target += to->GetTransform().Position();
                 DOMove(c->GetTransform(), target, kFlightTime)
                     .SetEase(Ease::InSine)
                     .SetDelay(kFlightDelay)

@@ -16,12 +16,12 @@ namespace chef {
 
 class MovingCoinAnimator : public engine::Component {
 public:
-    static constexpr int kScatterMin = -150;          // canvas units, inclusive
-    static constexpr int kScatterMax = 149;           // inclusive
-    static constexpr float kScatterTime = 0.5f;       // seconds
-    static constexpr float kLaunchInterval = 0.05f;   // seconds between coins
-    static constexpr float kFlightDelay = 0.2f;       // seconds
-    static constexpr float kFlightTime = 1.0f;        // seconds
+    static constexpr int kScatterMin = -150;         // canvas units, inclusive
+    static constexpr int kScatterMax = 149;          // inclusive
+    static constexpr float kScatterTime = 0.5f;      // seconds
+    static constexpr float kLaunchInterval = 0.05f;  // seconds between coins
+    static constexpr float kFlightDelay = 0.2f;      // seconds
+    static constexpr float kFlightTime = 1.0f;       // seconds
 
     struct Parts {
         std::vector<engine::GameObject*> coins;  // in launch order

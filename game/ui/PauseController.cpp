@@ -23,7 +23,9 @@ void PauseController::ToggleSettings() {
     popups->Open(SettingsPopup::kContentType, tavlo::NavigationType::Stack);
 }
 
-bool PauseController::IsPaused() { return SettingsPopup::Active() != nullptr; }
+bool PauseController::IsPaused() {
+    return SettingsPopup::Active() != nullptr;
+}
 
 Button* PauseController::AddSettingsButton(Transform& panel) {
     const Color ink(0.11f, 0.09f, 0.14f, 1.0f);
@@ -64,7 +66,8 @@ void PauseController::Start() {
 }
 
 void PauseController::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::Start)) ToggleSettings();
+    if (Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::Start))
+        ToggleSettings();
     if (!_settingsButton) AttachToInGamePanel();
 }
 

@@ -153,7 +153,8 @@ TutorialsData ParseTutorialsData(const AssetDocument& document) {
 
 ResultsUiData LoadResultsUiData(const std::filesystem::path& assetsDir, const std::string& displayDir) {
     auto load = [&](const char* file) {
-        return AssetDocument::Load(assetsDir / "ui" / file, AssetDisplayName(displayDir, std::string("ui/") + file));
+        return AssetDocument::Load(assetsDir / "ui" / file,
+                                   AssetDisplayName(displayDir, std::string("ui/") + file));
     };
     ResultsUiData data;
     data.Panel = ParseResultsPanelData(load("results_panel.json"));

@@ -47,10 +47,10 @@ struct ResultsPanelData {
 };
 
 struct LeaderboardData {
-    std::vector<LeagueData> Leagues;        // ascending, at least one
-    std::vector<engine::Color> CupColors;   // one per league
+    std::vector<LeagueData> Leagues;       // ascending, at least one
+    std::vector<engine::Color> CupColors;  // one per league
     float TableScale = 1.8f;
-    std::vector<float> RowY;                // five rows, top to bottom, 55.5 apart
+    std::vector<float> RowY;  // five rows, top to bottom, 55.5 apart
     engine::Color CompetitorRowColor{0.18f, 0.15f, 0.25f, 1};
     engine::Color PlayerRowColor{1.0f, 0.62f, 0.11f, 1};
     engine::Color FrameColor = engine::Color::White();
@@ -62,8 +62,8 @@ struct LeaderboardData {
 struct TutorialHintData {
     engine::Vector2 Hand{0, 0};
     std::string Text;
-    std::vector<engine::Vector2> Path;   // Drag: at least two points
-    engine::Vector2 HoldPoint{0, 0};     // Hold
+    std::vector<engine::Vector2> Path;  // Drag: at least two points
+    engine::Vector2 HoldPoint{0, 0};    // Hold
 };
 
 struct TutorialsData {
@@ -82,6 +82,7 @@ LeaderboardData ParseLeaderboardData(const AssetDocument& document);
 TutorialsData ParseTutorialsData(const AssetDocument& document);
 
 // Reads the three files under `<assetsDir>/ui`; errors name them "<displayDir>/ui/<file>".
-ResultsUiData LoadResultsUiData(const std::filesystem::path& assetsDir, const std::string& displayDir = "assets");
+ResultsUiData LoadResultsUiData(const std::filesystem::path& assetsDir,
+                                const std::string& displayDir = "assets");
 
 }  // namespace chef

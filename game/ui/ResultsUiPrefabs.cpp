@@ -92,9 +92,11 @@ struct EarnedArea {
 EarnedArea BuildEarnedArea(Transform* parent, float y) {
     EarnedArea out;
     out.area = Group("EarnedAmountArea", parent, {0, y}, {620, 150});
-    Image* coin = Shape("Coin", &out.area->GetTransform(), UiSprite::Coin, Color::White(), {120, 120}, {-190, 0});
+    Image* coin =
+        Shape("Coin", &out.area->GetTransform(), UiSprite::Coin, Color::White(), {120, 120}, {-190, 0});
     out.coin = &coin->GetRectTransform();
-    out.text = Label("EarnedAmount", &out.area->GetTransform(), "+0", 96, {380, 140}, {70, 0}, TextAnchor::MiddleLeft);
+    out.text = Label("EarnedAmount", &out.area->GetTransform(), "+0", 96, {380, 140}, {70, 0},
+                     TextAnchor::MiddleLeft);
     return out;
 }
 
@@ -110,7 +112,8 @@ LeaderboardCompetitorElement* BuildRow(Transform* frame, int index, float y, con
     Transform* t = &row->GetTransform();
     Image* outer = Shape("OuterFrame", t, UiSprite::RoundedRect, Color::White(), {kWidth + 8, kHeight + 8});
     outer->SetCornerRadius(14);
-    Image* background = Shape("Background", t, UiSprite::RoundedRect, data.CompetitorRowColor, {kWidth, kHeight});
+    Image* background =
+        Shape("Background", t, UiSprite::RoundedRect, data.CompetitorRowColor, {kWidth, kHeight});
     background->SetCornerRadius(12);
     Image* flag = Shape("Flag", t, UiSprite::Flag, Color::White(), {36, 30}, {-132, 0});
     Text* name = Label("Name", t, "", 24, {170, 40}, {-20, 0}, TextAnchor::MiddleLeft);
@@ -122,7 +125,8 @@ LeaderboardCompetitorElement* BuildRow(Transform* frame, int index, float y, con
         .background = background,
         .outerFrame = outer,
         .countryFlag = flag,
-        .outerFrameForFirstPosition = Sprite{.shape = UiSprite::RoundedRect, .tint = data.FirstPlaceFrameColor},
+        .outerFrameForFirstPosition =
+            Sprite{.shape = UiSprite::RoundedRect, .tint = data.FirstPlaceFrameColor},
         .outerFrameForNonFirstPosition = Sprite{.shape = UiSprite::RoundedRect, .tint = data.FrameColor},
         .competitorBackground = data.CompetitorRowColor,
         .playerBackground = data.PlayerRowColor,
@@ -139,8 +143,8 @@ LeaderboardTableElement* BuildLeaderboard(Transform* parent, const LeaderboardDa
     const float pitch = 62;
     const float left = -pitch * static_cast<float>(data.Leagues.size() - 1) * 0.5f;
     for (std::size_t i = 0; i < data.Leagues.size(); ++i) {
-        GameObject* cup = Group(("Cup" + std::to_string(i)).c_str(), t, {left + pitch * static_cast<float>(i), 150},
-                                {56, 56});
+        GameObject* cup = Group(("Cup" + std::to_string(i)).c_str(), t,
+                                {left + pitch * static_cast<float>(i), 150}, {56, 56});
         Transform* c = &cup->GetTransform();
         Image* frame = Shape("OuterFrame", c, UiSprite::Ring, kCream, {60, 60});
         Image* back = Shape("Background", c, UiSprite::Circle, kBar, {54, 54});
@@ -161,8 +165,9 @@ LeaderboardTableElement* BuildLeaderboard(Transform* parent, const LeaderboardDa
     for (std::size_t i = 0; i < data.RowY.size(); ++i)
         rows.push_back(BuildRow(&window->GetTransform(), static_cast<int>(i), data.RowY[i], data));
     auto flags = std::make_shared<CountryFlagsContainer>(data.DefaultFlag, data.Flags);
-    auto* frame = window->GetGameObject().AddComponent<LeaderboardCompetitorsFrame>(LeaderboardCompetitorsFrame::Parts{
-        .database = std::make_shared<LeaderboardDatabase>(flags), .competitorElements = rows});
+    auto* frame =
+        window->GetGameObject().AddComponent<LeaderboardCompetitorsFrame>(LeaderboardCompetitorsFrame::Parts{
+            .database = std::make_shared<LeaderboardDatabase>(flags), .competitorElements = rows});
 
     root->SetActive(false);
     return root->AddComponent<LeaderboardTableElement>(LeaderboardTableElement::Parts{
@@ -184,8 +189,10 @@ CurrencyElement* BuildCurrencyElement(Transform* topArea, RectTransform** coinIc
     GameObject* right = Group("RightRest", t, {300, 0}, {10, 10});
     Image* bar = Shape("CoinContainer", t, UiSprite::RoundedRect, kBar, {420, 112});
     bar->SetCornerRadius(56);
-    Image* coin = Shape("CoinIcon", &bar->GetTransform(), UiSprite::Coin, Color::White(), {96, 96}, {-152, 0});
-    Text* amount = Label("Amount", &bar->GetTransform(), "0", 64, {280, 100}, {50, 0}, TextAnchor::MiddleLeft);
+    Image* coin =
+        Shape("CoinIcon", &bar->GetTransform(), UiSprite::Coin, Color::White(), {96, 96}, {-152, 0});
+    Text* amount =
+        Label("Amount", &bar->GetTransform(), "0", 64, {280, 100}, {50, 0}, TextAnchor::MiddleLeft);
     *coinIcon = &coin->GetRectTransform();
     return element->AddComponent<CurrencyElement>(CurrencyElement::Parts{
         .currencyText = amount,
@@ -210,7 +217,8 @@ void BuildAdLayout(Transform* parent, const ResultsPanelData& data, GameOverPane
     for (std::size_t i = 0; i < data.MultiplierFields.size(); ++i) {
         const MultiplierFieldData& f = data.MultiplierFields[i];
         x += f.Width;
-        Image* field = Shape(("Field" + std::to_string(i)).c_str(), a, UiSprite::RoundedRect, f.Color, {f.Width - 8, 100});
+        Image* field = Shape(("Field" + std::to_string(i)).c_str(), a, UiSprite::RoundedRect, f.Color,
+                             {f.Width - 8, 100});
         field->SetCornerRadius(20);
         RectTransform& rect = field->GetRectTransform();
         // Pivot on the right edge: the field's world x is where it ends.
@@ -237,11 +245,12 @@ void BuildAdLayout(Transform* parent, const ResultsPanelData& data, GameOverPane
     Shape("Video", c, UiSprite::ArrowRight, kInk, {60, 60}, {-240, 0});
     Label("Label", c, "CLAIM", 44, {300, 60}, {0, 40});
     Shape("Coin", c, UiSprite::Coin, Color::White(), {64, 64}, {-80, -30});
-    s.multipliedAmountText = Label("MultipliedAmount", c, "0", 72, {300, 90}, {70, -30}, TextAnchor::MiddleLeft);
+    s.multipliedAmountText =
+        Label("MultipliedAmount", c, "0", 72, {300, 90}, {70, -30}, TextAnchor::MiddleLeft);
     ad.ClaimButton = claim;
 
-    s.rejectButton = MakeButton("RejectButton", g, Color(1, 1, 1, 0.12f), {440, 110}, {0, data.AdRejectButtonY},
-                                "NO, THANKS", 46);
+    s.rejectButton = MakeButton("RejectButton", g, Color(1, 1, 1, 0.12f), {440, 110},
+                                {0, data.AdRejectButtonY}, "NO, THANKS", 46);
     group->SetActive(false);
 }
 
@@ -254,13 +263,15 @@ void BuildPlainLayout(Transform* parent, const ResultsPanelData& data, GameOverP
     plain.EarnedAmountArea = &EnsureRectTransform(*earned.area);
     plain.EarnedAmountText = earned.text;
     plain.InitialCoinTransform = earned.coin;
-    plain.ClaimButton = MakeButton("ClaimButton", g, kGreen, {580, 180}, {0, data.NoAdClaimButtonY}, "CLAIM", 84);
+    plain.ClaimButton =
+        MakeButton("ClaimButton", g, kGreen, {580, 180}, {0, data.NoAdClaimButtonY}, "CLAIM", 84);
     group->SetActive(false);
 }
 
 }  // namespace
 
-GameObject* BuildGameOverPanel(Transform* parent, const ResultsPanelData& data, const LeaderboardData& leaderboard) {
+GameObject* BuildGameOverPanel(Transform* parent, const ResultsPanelData& data,
+                               const LeaderboardData& leaderboard) {
     GameObject* root = Fill("GameOverPanel", parent);
     Transform* t = &root->GetTransform();
     // Opaque to touches: nothing behind the results is pressed.
@@ -288,7 +299,8 @@ GameObject* BuildGameOverPanel(Transform* parent, const ResultsPanelData& data, 
     GameObject* emoji = Group("EmojiArea", t, {0, 50}, {560, 560});
     Image* rays = Shape("Rays", &emoji->GetTransform(), UiSprite::Star, data.RaysColor, {560, 560});
     s.emojiBackground = &rays->GetGameObject();
-    s.emojiImage = Shape("Emoji", &emoji->GetTransform(), data.VictoryEmoji.shape, Color::White(), {320, 320});
+    s.emojiImage =
+        Shape("Emoji", &emoji->GetTransform(), data.VictoryEmoji.shape, Color::White(), {320, 320});
     s.emojiArea = &EnsureRectTransform(*emoji);
     emoji->SetActive(false);
 
@@ -301,8 +313,10 @@ GameObject* BuildGameOverPanel(Transform* parent, const ResultsPanelData& data, 
     GameObject* burst = Group("MovingCoins", t, {0, 0}, {10, 10});
     std::vector<GameObject*> coins;
     for (int i = 0; i < data.CoinCount; ++i)
-        coins.push_back(&Shape("Coin", &burst->GetTransform(), UiSprite::Coin, Color::White(), {84, 84})->GetGameObject());
-    s.movingCoin = burst->AddComponent<MovingCoinAnimator>(MovingCoinAnimator::Parts{.coins = coins, .targetPosition = coinIcon});
+        coins.push_back(&Shape("Coin", &burst->GetTransform(), UiSprite::Coin, Color::White(), {84, 84})
+                             ->GetGameObject());
+    s.movingCoin = burst->AddComponent<MovingCoinAnimator>(
+        MovingCoinAnimator::Parts{.coins = coins, .targetPosition = coinIcon});
 
     root->AddComponent<GameOverPanel>(std::move(s));
     return root;
@@ -355,8 +369,9 @@ TutorialController* BuildTutorials(const TutorialsData& data) {
     Transform* t = &canvas->GetTransform();
     TutorialController::TutorialDictionary hints;
     for (const auto& [type, hint] : data.Hints) {
-        GameObject* root = Fill(type == TutorialType::Tap ? "TapHint" : type == TutorialType::Drag ? "DragHint"
-                                                                                                 : "HoldHint",
+        GameObject* root = Fill(type == TutorialType::Tap    ? "TapHint"
+                                : type == TutorialType::Drag ? "DragHint"
+                                                             : "HoldHint",
                                 t);
         Transform* r = &root->GetTransform();
         RectTransform* marker = nullptr;
@@ -366,7 +381,8 @@ TutorialController* BuildTutorials(const TutorialsData& data) {
         }
         std::vector<RectTransform*> path;
         for (std::size_t i = 0; i < hint.Path.size(); ++i)
-            path.push_back(&EnsureRectTransform(*Group(("Point" + std::to_string(i)).c_str(), r, hint.Path[i], {10, 10})));
+            path.push_back(&EnsureRectTransform(
+                *Group(("Point" + std::to_string(i)).c_str(), r, hint.Path[i], {10, 10})));
         Image* hand = Shape("Hand", r, UiSprite::Hand, Color::White(), {190, 190}, hint.Hand);
         // The fingertip is the hand's top-left, so the hand points at its place.
         hand->GetRectTransform().SetPivot({0.3f, 0.9f});
@@ -374,10 +390,17 @@ TutorialController* BuildTutorials(const TutorialsData& data) {
         const TutorialBase::Parts parts{.handImage = &hand->GetRectTransform(), .text = text};
         TutorialBase* component = nullptr;
         switch (type) {
-            case TutorialType::Tap: component = root->AddComponent<TapTutorial>(parts); break;
-            case TutorialType::Drag: component = root->AddComponent<DragTutorial>(parts, path); break;
-            case TutorialType::Hold: component = root->AddComponent<HoldTutorial>(parts, marker); break;
-            case TutorialType::Swipe: break;
+            case TutorialType::Tap:
+                component = root->AddComponent<TapTutorial>(parts);
+                break;
+            case TutorialType::Drag:
+                component = root->AddComponent<DragTutorial>(parts, path);
+                break;
+            case TutorialType::Hold:
+                component = root->AddComponent<HoldTutorial>(parts, marker);
+                break;
+            case TutorialType::Swipe:
+                break;
         }
         root->SetActive(false);
         if (component) hints[type] = component;

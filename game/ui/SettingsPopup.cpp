@@ -22,7 +22,9 @@ SettingsPopup* SettingsPopup::Active() {
     return popups ? dynamic_cast<SettingsPopup*>(popups->ActivePopupView()) : nullptr;
 }
 
-void SettingsPopup::ApplyStoredVolume() { Audio::SetMasterVolume(PlayerData::Instance().SoundEnabled() ? 1.0f : 0.0f); }
+void SettingsPopup::ApplyStoredVolume() {
+    Audio::SetMasterVolume(PlayerData::Instance().SoundEnabled() ? 1.0f : 0.0f);
+}
 
 void SettingsPopup::Awake() {
     const Ref<SettingsPopup> self(this);
@@ -75,30 +77,34 @@ void SettingsPopup::ReleaseTime() {
     Time::SetTimeScale(_foundTimeScale);
 }
 
-void SettingsPopup::OnDestroy() { ReleaseTime(); }
+void SettingsPopup::OnDestroy() {
+    ReleaseTime();
+}
 
 void SettingsPopup::OpeningAnimation() {
-    tavlo::navui::TweenScale(*this, 1.0f, 0.3f, tavlo::navui::ScaleEase::OutBack, tavlo::navui::TweenTime::Unscaled,
-                      [self = Ref<SettingsPopup>(this)] {
-                          if (SettingsPopup* popup = self.Get()) {
-                              popup->OnOpened();
-                              popup->SetCloseButtonVisibility(true);
-                          }
-                      });
+    tavlo::navui::TweenScale(*this, 1.0f, 0.3f, tavlo::navui::ScaleEase::OutBack,
+                             tavlo::navui::TweenTime::Unscaled, [self = Ref<SettingsPopup>(this)] {
+                                 if (SettingsPopup* popup = self.Get()) {
+                                     popup->OnOpened();
+                                     popup->SetCloseButtonVisibility(true);
+                                 }
+                             });
 }
 
 void SettingsPopup::ClosingAnimation() {
     _fullyOpen = false;
-    tavlo::navui::TweenScale(*this, 0.3f, 0.2f, tavlo::navui::ScaleEase::InBack, tavlo::navui::TweenTime::Unscaled,
-                      [self = Ref<SettingsPopup>(this)] {
-                          if (SettingsPopup* popup = self.Get()) {
-                              popup->ContentBase::Close();
-                              popup->OnClosed();
-                          }
-                      });
+    tavlo::navui::TweenScale(*this, 0.3f, 0.2f, tavlo::navui::ScaleEase::InBack,
+                             tavlo::navui::TweenTime::Unscaled, [self = Ref<SettingsPopup>(this)] {
+                                 if (SettingsPopup* popup = self.Get()) {
+                                     popup->ContentBase::Close();
+                                     popup->OnClosed();
+                                 }
+                             });
 }
 
-void SettingsPopup::ToggleVolume() { SetVolume(!PlayerData::Instance().SoundEnabled()); }
+void SettingsPopup::ToggleVolume() {
+    SetVolume(!PlayerData::Instance().SoundEnabled());
+}
 
 void SettingsPopup::SetVolume(bool volume) {
     PlayerData::Instance().SetSoundEnabled(volume);

@@ -34,11 +34,14 @@ void TutorialBase::Hide() {
     if (RectTransform* hand = HandImage.Get()) Tweens::Kill(&hand->GetTransform(), true);
 }
 
-void TutorialBase::OnFinish() { IsClicked = true; }
+void TutorialBase::OnFinish() {
+    IsClicked = true;
+}
 
 void TutorialBase::UnsubscribeGesture() {
     // Handle ids are unique across events, so asking both is safe.
-    if (TutorialGestures::PointerDown) TutorialGestures::PointerDown->Unsubscribe(EventHandle{_gestureHandle.id});
+    if (TutorialGestures::PointerDown)
+        TutorialGestures::PointerDown->Unsubscribe(EventHandle{_gestureHandle.id});
     if (TutorialGestures::DragBegin) TutorialGestures::DragBegin->Unsubscribe(EventHandle{_gestureHandle.id});
     _gestureHandle = {};
 }

@@ -16,9 +16,11 @@ class TutorialController final : public tavlo::SingletonBehaviour<TutorialContro
 public:
     using TutorialDictionary = std::map<TutorialType, engine::Ref<TutorialBase>>;
 
-    explicit TutorialController(TutorialDictionary tutorials = {}) : _tutorialDictionary(std::move(tutorials)) {}
+    explicit TutorialController(TutorialDictionary tutorials = {})
+        : _tutorialDictionary(std::move(tutorials)) {}
 
-    void Play(TutorialType type, std::function<void()> onComplete, std::string text = {}, float speedMultiplier = 1);
+    void Play(TutorialType type, std::function<void()> onComplete, std::string text = {},
+              float speedMultiplier = 1);
     void StopActiveTutorial();
 
     TutorialBase* ActiveTutorial() const { return _activeTutorial.Get(); }

@@ -20,7 +20,8 @@ void TapTutorial::Animate(std::function<void()> onComplete, std::string text, fl
             if (!hint) return;
             hint->UnsubscribeGesture();
             hint->OnFinish();
-            if (RectTransform* h = hint->HandImage.Get()) h->GetTransform().SetLocalScale(hint->_initialScale);
+            if (RectTransform* h = hint->HandImage.Get())
+                h->GetTransform().SetLocalScale(hint->_initialScale);
         });
     }
     const float speed = speedMultiplier > 0 ? speedMultiplier : 1;
@@ -30,7 +31,8 @@ void TapTutorial::Animate(std::function<void()> onComplete, std::string text, fl
                 .SetLoops(-1, LoopType::Yoyo);
 }
 
-DragTutorial::DragTutorial(const Parts& parts, std::vector<RectTransform*> pathTransforms) : TutorialBase(parts) {
+DragTutorial::DragTutorial(const Parts& parts, std::vector<RectTransform*> pathTransforms)
+    : TutorialBase(parts) {
     for (RectTransform* point : pathTransforms) _pathTransforms.emplace_back(point);
 }
 
@@ -76,7 +78,8 @@ void HoldTutorial::Animate(std::function<void()> onComplete, std::string text, f
             if (!hint) return;
             hint->UnsubscribeGesture();
             hint->OnFinish();
-            if (RectTransform* h = hint->HandImage.Get()) h->GetTransform().SetLocalScale(hint->_initialScale);
+            if (RectTransform* h = hint->HandImage.Get())
+                h->GetTransform().SetLocalScale(hint->_initialScale);
         });
     }
     const float d = 1.0f / (speedMultiplier > 0 ? speedMultiplier : 1);

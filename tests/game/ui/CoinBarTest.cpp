@@ -21,7 +21,10 @@ protected:
         container = &CreateImage("Bar", t, UiSprite::Rect, Color::White(), {300, 80})->GetRectTransform();
         CurrencyElement::InsufficientFundSource = &insufficientFunds;
     }
-    void TearDown() override { CurrencyElement::InsufficientFundSource = nullptr; }
+    void TearDown() override {
+        ResultsUiTest::TearDown();
+        CurrencyElement::InsufficientFundSource = nullptr;
+    }
     CurrencyElement* Bar() {
         return canvas->AddComponent<CurrencyElement>(
             CurrencyElement::Parts{.currencyText = text, .coinContainer = container});
@@ -69,14 +72,17 @@ TEST_F(CoinBarTest, FiveCoinsLandFirstAfter175AndLastAfter195Seconds) {
     std::vector<GameObject*> coins;
     GameObject* burst = CreateUiObject("Burst", canvas);
     for (int i = 0; i < 5; ++i)
-        coins.push_back(&CreateImage("Coin", &burst->GetTransform(), UiSprite::Coin, Color::White(), {40, 40})->GetGameObject());
-    auto* animator = burst->AddComponent<MovingCoinAnimator>(MovingCoinAnimator::Parts{.coins = coins, .targetPosition = container});
+        coins.push_back(&CreateImage("Coin", &burst->GetTransform(), UiSprite::Coin, Color::White(), {40, 40})
+                             ->GetGameObject());
+    auto* animator = burst->AddComponent<MovingCoinAnimator>(
+        MovingCoinAnimator::Parts{.coins = coins, .targetPosition = container});
     Frames(1);
     for (GameObject* coin : coins) EXPECT_FALSE(coin->ActiveSelf()) << "hidden until a burst";
 
     const double start = Time::GameTime();
     std::vector<double> first, last;
-    animator->Move([&] { first.push_back(Time::GameTime() - start); }, [&] { last.push_back(Time::GameTime() - start); });
+    animator->Move([&] { first.push_back(Time::GameTime() - start); },
+                   [&] { last.push_back(Time::GameTime() - start); });
     for (GameObject* coin : coins) EXPECT_TRUE(coin->ActiveSelf());
     Seconds(3);
     ASSERT_EQ(first.size(), 1u);

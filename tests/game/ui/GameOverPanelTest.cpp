@@ -107,17 +107,18 @@ TEST_F(GameOverPanelTest, TheGaugeShowsTheFieldItIsOver) {
     GameOverPanel* panel = OpenSettled(true, 150);
     Canvas::ForceUpdateCanvases();
     std::vector<float> edge;
-    for (const auto& field : panel->Parts().multiplierFields) edge.push_back(field.Field->GetTransform().Position().x);
+    for (const auto& field : panel->Parts().multiplierFields)
+        edge.push_back(field.Field->GetTransform().Position().x);
     ASSERT_EQ(edge.size(), 5u);
     const struct {
         float x;
         int multiplier;
     } cases[] = {
-        {edge[0] - 40, 1},               // inside the first field
-        {(edge[0] + edge[1]) / 2, 2},    // inside the second
+        {edge[0] - 40, 1},             // inside the first field
+        {(edge[0] + edge[1]) / 2, 2},  // inside the second
         {(edge[1] + edge[2]) / 2, 5},
         {(edge[3] + edge[4]) / 2, 3},
-        {edge[4] + 30, 3},               // right of every field: the last one's value
+        {edge[4] + 30, 3},  // right of every field: the last one's value
     };
     for (const auto& c : cases) EXPECT_EQ(panel->MultiplierAt(c.x), c.multiplier) << c.x;
 
@@ -136,10 +137,12 @@ TEST_F(GameOverPanelTest, TheGaugeSweepsWhileThePanelTakesInput) {
     std::vector<int> seen;
     for (int i = 0; i < 80; ++i) {
         Frames(1);
-        if (seen.empty() || seen.back() != panel->ResultEarnedAmount()) seen.push_back(panel->ResultEarnedAmount());
+        if (seen.empty() || seen.back() != panel->ResultEarnedAmount())
+            seen.push_back(panel->ResultEarnedAmount());
     }
     EXPECT_GE(seen.size(), 5u) << "the amount follows the fields the gauge passes";
-    EXPECT_EQ(gauge->AnchoredPosition().x, std::round(gauge->AnchoredPosition().x)) << "snapped to whole units";
+    EXPECT_EQ(gauge->AnchoredPosition().x, std::round(gauge->AnchoredPosition().x))
+        << "snapped to whole units";
 }
 
 TEST_F(GameOverPanelTest, WithAdvertisementsRejectPaysThePlainAmountAndClaimChangesNothing) {
@@ -201,7 +204,8 @@ TEST_F(GameOverPanelTest, ClosingHidesThePoppedElementsAndLiftsTheTopArea) {
     GameOverPanel* panel = OpenSettled(true, 150);
     scene.Panels->Close();
     EXPECT_FALSE(panel->GetGameObject().ActiveSelf());
-    for (const auto& element : panel->ShrinkedElements()) EXPECT_EQ(element->GetTransform().LocalScale().x, 0.0f);
+    for (const auto& element : panel->ShrinkedElements())
+        EXPECT_EQ(element->GetTransform().LocalScale().x, 0.0f);
     EXPECT_EQ(panel->Parts().topArea->AnchoredPosition().y, GameOverPanel::kTopAreaHiddenY);
 }
 

@@ -11,7 +11,8 @@ protected:
         auto* scaler = canvas->GetComponent<CanvasScaler>();
         scaler->ScaleMode = UiScaleMode::ConstantPixelSize;
         scaler->ScaleFactor = 1;
-        Image* face = CreateImage("Button", &canvas->GetTransform(), UiSprite::Rect, Color::White(), {200, 100});
+        Image* face =
+            CreateImage("Button", &canvas->GetTransform(), UiSprite::Rect, Color::White(), {200, 100});
         button = face->GetGameObject().AddComponent<chef::TavButton>();
         button->OnClick.Subscribe([this] { ++clicks; });
         Frames(1);

@@ -18,9 +18,10 @@ class LeaderboardTest : public ResultsUiTest {
 protected:
     // Three leagues whose climbs are fixed, so every update is known in advance.
     void SetUp() override {
-        data.Leaderboard.Leagues = {{.LeagueName = "A", .PlayerCount = 50, .MINProgressAmount = 5, .MAXProgressAmount = 5},
-                                    {.LeagueName = "B", .PlayerCount = 30, .MINProgressAmount = 15, .MAXProgressAmount = 15},
-                                    {.LeagueName = "C", .PlayerCount = 20, .MINProgressAmount = 3, .MAXProgressAmount = 3}};
+        data.Leaderboard.Leagues = {
+            {.LeagueName = "A", .PlayerCount = 50, .MINProgressAmount = 5, .MAXProgressAmount = 5},
+            {.LeagueName = "B", .PlayerCount = 30, .MINProgressAmount = 15, .MAXProgressAmount = 15},
+            {.LeagueName = "C", .PlayerCount = 20, .MINProgressAmount = 3, .MAXProgressAmount = 3}};
         data.Leaderboard.CupColors.resize(3, Color::White());
         data.Panel.IsLeaderboardActive = true;
         Register();
@@ -57,7 +58,8 @@ protected:
     }
     std::vector<float> RowHeights() {
         std::vector<float> out;
-        for (auto& row : table->CompetitorsFrame()->Elements()) out.push_back(row->Rect().AnchoredPosition().y);
+        for (auto& row : table->CompetitorsFrame()->Elements())
+            out.push_back(row->Rect().AnchoredPosition().y);
         std::sort(out.rbegin(), out.rend());
         return out;
     }
@@ -68,9 +70,9 @@ protected:
 TEST_F(LeaderboardTest, ClimbsEntersTheNextLeagueAndStopsAtTheTop) {
     const struct {
         const char* name;
-        int league, place;                     // stored before the update
-        int shownLeague, startPlace, climb;    // what the update decides
-        int storedPlace;                       // after the animation
+        int league, place;                   // stored before the update
+        int shownLeague, startPlace, climb;  // what the update decides
+        int storedPlace;                     // after the animation
     } cases[] = {
         {"fresh player data enters the first league", -1, 1, 0, 50, 5, 45},
         {"a climb within the league", 0, 30, 0, 30, 5, 25},
@@ -117,8 +119,9 @@ TEST_F(LeaderboardTest, CupsAndNameFollowTheLeague) {
     for (Transform* child : cups.Children())
         if (auto* cup = child->GetGameObject().GetComponent<chef::LeaderboardLeagueIndicatorElement>())
             states.push_back(cup->State());
-    EXPECT_EQ(states, (std::vector<LeagueIndicatorState>{LeagueIndicatorState::Passed, LeagueIndicatorState::Current,
-                                                         LeagueIndicatorState::Locked}));
+    EXPECT_EQ(states,
+              (std::vector<LeagueIndicatorState>{LeagueIndicatorState::Passed, LeagueIndicatorState::Current,
+                                                 LeagueIndicatorState::Locked}));
     Text* name = nullptr;
     for (Transform* child : cups.Children())
         if (child->GetGameObject().Name() == "LeagueName") name = child->GetGameObject().GetComponent<Text>();
@@ -131,7 +134,8 @@ TEST_F(LeaderboardTest, TheReorderTimeGrowsWithTheClimbFromHalfASecondToTwo) {
         int places;
         float seconds;
     } cases[] = {{0, 0.5f}, {1, 0.5f}, {10, 0.5f + 1.5f * 9 / 19}, {20, 2.0f}, {35, 2.0f}};
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(LeaderboardTableElement::ReorderTimeFor(c.places), c.seconds) << c.places;
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(LeaderboardTableElement::ReorderTimeFor(c.places), c.seconds) << c.places;
 }
 
 TEST_F(LeaderboardTest, RowsShowConsecutivePlacesAroundThePlayerAndWrapDuringTheClimb) {
@@ -181,7 +185,8 @@ TEST_F(LeaderboardTest, TheClimbTakesTheSwellTheReorderAndTheShrink) {
     table->ProgressUpdateCompleted.Subscribe([&] { ++progress; });
     bool done = false;
     table->PlayUpdateAnimation([&] { done = true; });
-    EXPECT_FALSE(table->CompetitorsFrame()->PlayerElement()->IsMaskOpen()) << "drawn unclipped while it swells";
+    EXPECT_FALSE(table->CompetitorsFrame()->PlayerElement()->IsMaskOpen())
+        << "drawn unclipped while it swells";
     const double total = 0.5 + LeaderboardTableElement::ReorderTimeFor(5) + 0.5;
     Seconds(total - 0.1);
     EXPECT_FALSE(done);
@@ -205,8 +210,8 @@ TEST(CountryFlags, LookUpByLowerCaseCodeWithTheDefaultForUnknownOnes) {
     const Sprite fallback{.shape = UiSprite::Flag, .tint = Color::Black()};
     const Sprite us{.shape = UiSprite::Flag, .tint = Color::Red()};
     const Sprite world{.shape = UiSprite::Flag, .tint = Color::Green()};
-    auto flags = std::make_shared<chef::CountryFlagsContainer>(fallback,
-                                                               std::map<std::string, Sprite>{{"us", us}, {"row", world}});
+    auto flags = std::make_shared<chef::CountryFlagsContainer>(
+        fallback, std::map<std::string, Sprite>{{"us", us}, {"row", world}});
     const struct {
         const char* code;
         Sprite flag;

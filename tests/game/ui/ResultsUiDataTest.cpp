@@ -46,21 +46,29 @@ TEST(ResultsUiData, AProblemNamesTheFileAndTheField) {
         Edit edit;
         const char* message;
     } cases[] = {
-        {"results_panel.json", [](json& j) { j["layout"] = "sideways"; }, "layout: unknown value \"sideways\""},
+        {"results_panel.json", [](json& j) { j["layout"] = "sideways"; },
+         "layout: unknown value \"sideways\""},
         {"results_panel.json", [](json& j) { j["coinCount"] = 0; }, "coinCount: must be >= 1"},
         {"results_panel.json", [](json& j) { j.erase("showLeaderboard"); }, "showLeaderboard: is missing"},
         {"results_panel.json", [](json& j) { j["withAds"]["fields"] = json::array(); },
          "withAds.fields: must hold at least one entry"},
         {"results_panel.json", [](json& j) { j["withAds"]["fields"][1]["multiplier"] = 0; },
          "withAds.fields[1].multiplier: must be >= 1"},
-        {"leagues.json", [](json& j) { j["leagues"][0]["playerCount"] = 1; }, "leagues[0].playerCount: must be >= 2"},
-        {"leagues.json", [](json& j) { j["leagues"][1]["maxProgress"] = 2; }, "leagues[1].maxProgress: must be >= 6"},
+        {"leagues.json", [](json& j) { j["leagues"][0]["playerCount"] = 1; },
+         "leagues[0].playerCount: must be >= 2"},
+        {"leagues.json", [](json& j) { j["leagues"][1]["maxProgress"] = 2; },
+         "leagues[1].maxProgress: must be >= 6"},
         {"leagues.json", [](json& j) { j["leagues"][2]["name"] = ""; }, "leagues[2].name: must not be empty"},
         {"leagues.json", [](json& j) { j["rows"].erase(4); }, "rows: must hold exactly 5 rows"},
         {"leagues.json", [](json& j) { j["rows"][2] = 10; }, "rows[2]: must sit 55.5 below the row above it"},
-        {"leagues.json", [](json& j) { j["flags"]["US"] = j["flags"]["us"]; }, "country codes are lower-case letters"},
-        {"tutorials.json", [](json& j) { j["hints"]["Wave"] = json::object(); }, "hints.Wave: unknown hint kind"},
-        {"tutorials.json", [](json& j) { j["hints"]["Drag"]["path"] = json::array({{0, 0}}); },
+        {"leagues.json", [](json& j) { j["flags"]["US"] = j["flags"]["us"]; },
+         "country codes are lower-case letters"},
+        {"tutorials.json", [](json& j) { j["hints"]["Wave"] = json::object(); },
+         "hints.Wave: unknown hint kind"},
+        {"tutorials.json",
+         [](json& j) {
+             j["hints"]["Drag"]["path"] = json::array({{0, 0}});
+         },
          "hints.Drag.path: must hold at least two points"},
     };
     for (const auto& c : cases) {

@@ -53,8 +53,8 @@ constexpr const char* kOtherPopup = "OtherPopup";
 
 inline fs::path MakeTempDir() {
     std::random_device rd;
-    fs::path dir = fs::temp_directory_path() /
-                   ("chef-ui-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+    fs::path dir =
+        fs::temp_directory_path() / ("chef-ui-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
     fs::create_directories(dir);
     return dir;
 }
@@ -79,6 +79,11 @@ protected:
         tweens.emplace(*world);
         chef::PlayerStats::Initialize(chef::PlayerData::Stats());
         data = chef::LoadResultsUiData(kAssets, "assets");
+    }
+    // The scene goes first, while the events a test owns (and the scene listens to) live.
+    void TearDown() override {
+        tweens.reset();
+        world.reset();
     }
     ~ResultsUiTest() override {
         tweens.reset();
@@ -129,8 +134,9 @@ protected:
         });
         tavlo::NavigationData nav;
         nav.Panels.SortingOrder = 0;
-        nav.Panels.Variations["Default"] = {{tavlo::GameContentTypes::GameOverPanel, chef::kGameOverPanelPrefab},
-                                            {tavlo::GameContentTypes::InGamePanel, kPlainPanelPrefab}};
+        nav.Panels.Variations["Default"] = {
+            {tavlo::GameContentTypes::GameOverPanel, chef::kGameOverPanelPrefab},
+            {tavlo::GameContentTypes::InGamePanel, kPlainPanelPrefab}};
         nav.Popups.SortingOrder = 10;
         nav.Popups.Variations["Default"] = {{chef::SettingsPopup::kContentType, chef::kSettingsPopupPrefab},
                                             {kOtherPopup, kOtherPopupPrefab}};

@@ -137,8 +137,11 @@ TEST(SliderButton, EveryStateSetRaisesItsEvents) {
     RectTransform* off = mark("Off", -30);
     RectTransform* onKnob = mark("OnKnob", 0);
     RectTransform* offKnob = mark("OffKnob", 0);
-    auto* slider = root->AddComponent<chef::SliderButton>(chef::SliderButton::Parts{
-        .activeImage = fill, .enabledPosition = on, .disabledPosition = off, .enabledKnob = onKnob, .disabledKnob = offKnob});
+    auto* slider = root->AddComponent<chef::SliderButton>(chef::SliderButton::Parts{.activeImage = fill,
+                                                                                    .enabledPosition = on,
+                                                                                    .disabledPosition = off,
+                                                                                    .enabledKnob = onKnob,
+                                                                                    .disabledKnob = offKnob});
     std::vector<std::string> events;
     slider->OnClick.Subscribe([&] { events.push_back("click"); });
     slider->OnSwitchedOn.Subscribe([&] { events.push_back("on"); });

@@ -29,7 +29,8 @@ protected:
 };
 
 TEST_F(TutorialTest, OneHintAtATime) {
-    tutorials->Play(TutorialType::Tap, [this] { ++completed; }, "TAP!");
+    tutorials->Play(
+        TutorialType::Tap, [this] { ++completed; }, "TAP!");
     chef::TutorialBase* tap = Hint(TutorialType::Tap);
     EXPECT_EQ(tutorials->ActiveTutorial(), tap);
     EXPECT_TRUE(tap->GetGameObject().ActiveSelf());
