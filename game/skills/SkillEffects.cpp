@@ -157,21 +157,23 @@ ParticleSettings StoveFlame() {
 }
 
 ParticleSettings FireBreath() {
+    // Fast and short-lived: the hero runs at about 7.5 units a second, and the flame must
+    // still reach well ahead of him (about 3.5 units at effect radius 1).
     ParticleSettings s;
-    s.maxParticles = 160;
+    s.maxParticles = 220;
     s.looping = true;
-    s.emissionRate = 150;
-    s.burstCount = 12;
-    s.startColor = Color(1.0f, 0.7f, 0.15f, 0.95f);
+    s.emissionRate = 260;
+    s.burstCount = 20;
+    s.startColor = Color(1.0f, 0.72f, 0.18f, 0.95f);
     s.endColor = Color(0.85f, 0.1f, 0.02f, 0.0f);
-    s.startSize = 0.25f;
-    s.endSize = 1.2f;
-    s.minLifetime = 0.35f, s.maxLifetime = 0.55f;
-    s.minSpeed = 5.5f, s.maxSpeed = 7.5f;
+    s.startSize = 0.35f;
+    s.endSize = 1.5f;
+    s.minLifetime = 0.22f, s.maxLifetime = 0.32f;
+    s.minSpeed = 11.0f, s.maxSpeed = 15.0f;
     s.gravity = {0, 1.0f, 0};
-    s.drag = 0.6f;
+    s.drag = 0.3f;
     s.shape = ParticleShape::Cone;
-    s.coneAngle = 20;
+    s.coneAngle = 16;
     s.seed = 37;
     s.blend = BlendMode::Alpha;
     return s;
