@@ -23,6 +23,7 @@ void SkillHomingKetchup::OnSkillUpgraded(SkillType, int) {
 }
 
 void SkillHomingKetchup::ContinuousSkillActivated() {
+    // A count below 1 throws one, as the rings lay one piece: an owned skill always shows.
     const int n = std::max(1, static_cast<int>(GetCurrentValue(PropertyType::ProjectileCount, false)));
     StartCoroutine(std::move(Volley(n)).Named("SkillHomingKetchup", "Volley"));
 }

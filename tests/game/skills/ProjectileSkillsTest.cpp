@@ -72,6 +72,18 @@ TEST_F(ProjectileSkillsTest, WithNoEnemyInReachKnivesLeaveInConsecutiveFrames) {
     }
 }
 
+TEST_F(ProjectileSkillsTest, ACountBelowOneStillThrowsOne) {
+    Knives(0);  // only a table built in code can say so: the data files are checked
+    Ketchup(0.5f);
+    Start();
+    Resume();
+    Select(S::SkillChefKnivesActive);
+    Select(S::SkillHomingKetchupActive);
+    Frames(3);
+    EXPECT_EQ(ActiveOf(*pool, ObjectName::ChefKnife).size(), 1u);
+    EXPECT_EQ(ActiveOf(*pool, ObjectName::KetchupBottle).size(), 1u);
+}
+
 TEST_F(ProjectileSkillsTest, AKnifeHitsAtMostFiveEnemies) {
     Knives(1);
     Start();
