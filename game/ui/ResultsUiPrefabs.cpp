@@ -244,9 +244,9 @@ void BuildAdLayout(Transform* parent, const ResultsPanelData& data, GameOverPane
     Transform* c = &claim->GetTransform();
     Shape("Video", c, UiSprite::ArrowRight, kInk, {60, 60}, {-240, 0});
     Label("Label", c, "CLAIM", 44, {300, 60}, {0, 40});
-    Shape("Coin", c, UiSprite::Coin, Color::White(), {64, 64}, {-80, -30});
+    Shape("Coin", c, UiSprite::Coin, Color::White(), {64, 64}, {-110, -30});
     s.multipliedAmountText =
-        Label("MultipliedAmount", c, "0", 72, {300, 90}, {70, -30}, TextAnchor::MiddleLeft);
+        Label("MultipliedAmount", c, "0", 72, {300, 90}, {110, -30}, TextAnchor::MiddleLeft);
     ad.ClaimButton = claim;
 
     s.rejectButton = MakeButton("RejectButton", g, Color(1, 1, 1, 0.12f), {440, 110},
