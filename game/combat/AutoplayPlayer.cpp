@@ -39,7 +39,7 @@ constexpr std::array<float, 16> kSkillWorth = {
     7.5f,  // SkillHomingKetchupActive
     8.0f,  // SkillStoveActive
     9.5f,  // SkillChefKnivesActive
-    7.5f,  // SkillFireBreathActive
+    6.5f,  // SkillFireBreathActive: breathes ahead, and this player mostly runs from the crowd
 };
 constexpr float kNewActiveBonus = 3.0f;  // a second weapon is worth more than a better first one
 constexpr float kUpgradeBonus = 1.0f;    // levels of what one has compound
@@ -94,20 +94,19 @@ int AutoplayPlayer::ChooseOffer(std::span<const AutoplayOffer> offers, AutoplayS
 }
 
 Vector2 AutoplayPlayer::Steer(const AutoplayView& view, const Settings& settings) {
+    // Judge a fan of directions and take the best: a sum of pushes can cancel out in a
+    // ring of enemies, a choice between directions finds the gap.
+    constexpr int kDirections = 24;
     const Vector2 p = view.Hero;
-    Vector2 away{0, 0};
+    bool danger = false;
     for (const Vector2& e : view.Enemies) {
-        const Vector2 d = p - e;
-        const float dist2 = std::max(d.x * d.x + d.y * d.y, 0.04f);
-        if (dist2 > settings.ThreatRadius * settings.ThreatRadius) continue;
-        away += d / dist2;  // 1/distance, along the way out
+        const Vector2 d = e - p;
+        danger = danger || d.x * d.x + d.y * d.y < settings.DangerRadius * settings.DangerRadius;
     }
-    // Circle the crowd instead of only backing off: backing off ends in a corner.
-    Vector2 steer = away * 3.0f + Perpendicular(away) * 1.2f;
 
-    // The best pickup that is not inside the crowd.
-    float bestScore = 0;
-    Vector2 target{0, 0};
+    // The pickup worth going for: near, wanted, and not inside the crowd.
+    float bestPickup = 0;
+    Vector2 pickupWay{0, 0};
     for (const AutoplayView::Pickup& pickup : view.Pickups) {
         const Vector2 d = pickup.Position - p;
         const float dist = std::sqrt(d.x * d.x + d.y * d.y);
@@ -118,33 +117,56 @@ Vector2 AutoplayPlayer::Steer(const AutoplayView& view, const Settings& settings
             crowd += de.x * de.x + de.y * de.y < 9.0f ? 1 : 0;
         }
         const float score = pickup.Worth / (1.0f + dist * 0.25f) / (1.0f + 1.5f * static_cast<float>(crowd));
-        if (score > bestScore) {
-            bestScore = score;
-            target = d / std::max(dist, 1e-3f);
+        if (score > bestPickup) {
+            bestPickup = score;
+            pickupWay = d / std::max(dist, 1e-3f);
         }
     }
-    steer += target * 1.2f;
 
-    for (const Vector2& o : view.Obstacles) {
-        const Vector2 d = p - o;
-        const float dist2 = std::max(d.x * d.x + d.y * d.y, 0.04f);
-        steer += d / dist2 * 1.5f;
-    }
-
-    // Keep off the walls: a push that grows over the last stretch before them.
     const float margin = 10.0f;
     const float inner = view.ArenaHalfSize - margin;
-    if (std::fabs(p.x) > inner) steer.x -= std::copysign((std::fabs(p.x) - inner) / margin * 2.5f, p.x);
-    if (std::fabs(p.y) > inner) steer.y -= std::copysign((std::fabs(p.y) - inner) / margin * 2.5f, p.y);
-
-    if (steer.x * steer.x + steer.y * steer.y < 0.01f) {
-        // Nothing to do: walk a wide circle around the middle, where the next enemies come from all sides.
-        const Vector2 toward = Normalized2(-p);
-        const float dist = std::sqrt(p.x * p.x + p.y * p.y);
-        steer = Perpendicular(toward) + toward * ((dist - 15.0f) / 15.0f);
-        if (dist < 1e-3f) steer = {1, 0};
+    float bestScore = -1e30f;
+    Vector2 best{1, 0};
+    for (int i = 0; i < kDirections; ++i) {
+        const float a = static_cast<float>(i) * (360.0f / kDirections) * math::kDeg2Rad;
+        const Vector2 dir{std::sin(a), std::cos(a)};
+        float score = 0;
+        for (const Vector2& e : view.Enemies) {
+            const Vector2 d = e - p;
+            const float dist = std::max(std::sqrt(d.x * d.x + d.y * d.y), 0.2f);
+            if (dist > settings.CrowdRadius) continue;
+            const float toward = (d.x * dir.x + d.y * dir.y) / dist;
+            // Heading at an enemy costs by how near it is; near ones cost far more.
+            score -= std::max(0.0f, toward + 0.3f) * (dist < settings.DangerRadius ? 4.0f : 1.0f) / dist;
+            // Among the free ways, the one straight away is a little better.
+            score -= 0.15f * toward / dist;
+        }
+        score += 1.5f * bestPickup * std::max(0.0f, dir.x * pickupWay.x + dir.y * pickupWay.y);
+        for (const Vector2& o : view.Obstacles) {
+            const Vector2 d = o - p;
+            const float dist = std::max(std::sqrt(d.x * d.x + d.y * d.y), 0.2f);
+            score -= 2.0f * std::max(0.0f, (d.x * dir.x + d.y * dir.y) / dist) / dist;
+        }
+        // Walls: heading out over the last stretch costs more the nearer they are.
+        const float out[2] = {std::fabs(p.x) - inner, std::fabs(p.y) - inner};
+        if (out[0] > 0 && dir.x * p.x > 0) score -= 3.0f * out[0] / margin * std::fabs(dir.x);
+        if (out[1] > 0 && dir.y * p.y > 0) score -= 3.0f * out[1] / margin * std::fabs(dir.y);
+        // Nothing near: circle the middle of the arena, where enemies come from every side.
+        if (view.Enemies.empty() && bestPickup <= 0) {
+            const float dist = std::sqrt(p.x * p.x + p.y * p.y);
+            const Vector2 toward = dist > 1e-3f ? -p / dist : Vector2{0, 1};
+            const Vector2 around = Perpendicular(toward) + toward * ((dist - 15.0f) / 15.0f);
+            score += Normalized2(around).x * dir.x + Normalized2(around).y * dir.y;
+        }
+        // Keep to the way already taken unless another is clearly better.
+        score += 0.25f * (dir.x * view.Previous.x + dir.y * view.Previous.y);
+        if (score > bestScore) {
+            bestScore = score;
+            best = dir;
+        }
     }
-    return Normalized2(steer);
+    const bool hurry = danger || bestPickup > 0 || std::fabs(p.x) > inner || std::fabs(p.y) > inner;
+    return best * (hurry ? 1.0f : settings.CalmSpeed);
 }
 
 void AutoplayPlayer::Awake() { _instance.Reset(this); }
@@ -181,7 +203,7 @@ AutoplayView AutoplayPlayer::Look() const {
     if (const LevelArena* arena = LevelArena::Current()) view.ArenaHalfSize = arena->HalfSize;
 
     std::vector<Collider*> found;
-    Physics::OverlapSphere(p + Vector3{0, 1, 0}, _settings.ThreatRadius, EnemyBehaviour::LayerMask(), found,
+    Physics::OverlapSphere(p + Vector3{0, 1, 0}, _settings.CrowdRadius, EnemyBehaviour::LayerMask(), found,
                            QueryTriggers::Ignore);
     for (Collider* c : found) view.Enemies.push_back(Flat(c->GetTransform().Position()));
 
@@ -207,7 +229,9 @@ void AutoplayPlayer::FixedUpdate() {
     PlayerBehaviour* hero = level ? level->Player.Get() : nullptr;
     PlayerJoystick* joystick = hero ? hero->Joystick() : nullptr;
     if (!joystick) return;
-    _steering = hero->Finished() ? Vector2{0, 0} : Steer(Look(), _settings);
+    AutoplayView view = Look();
+    view.Previous = Normalized2(_steering);
+    _steering = hero->Finished() ? Vector2{0, 0} : Steer(view, _settings);
     joystick->SetOverride(_steering);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The built-in player (--autoplay): it steers the hero through his joystick's axes the
-// way a decent player would — away from crowds, circling rather than backing into a
-// corner, toward pickups that are not in the middle of the crowd (health when hurt),
-// inside the arena — and it picks skills when the upgrade popup shows its offers.
+// way a decent player would — it lets the front of the crowd come near enough for his
+// rings and auras, runs from what is about to hit him toward the widest gap, goes for
+// pickups that are not in the middle of the crowd (health when hurt), keeps inside the
+// arena — and it picks skills when the upgrade popup shows its offers.
 //
 // The popup tells it about the offers through AutoplayPlayer::OfferShown; after the
 // choice (and whenever the game has stood paused for a while without an offer, as when
@@ -30,8 +31,12 @@ struct AutoplaySettings {
     float ThinkSeconds = 0.35f;   // real time between an offer and the tap
     float ResumeSeconds = 0.35f;  // real time between the tap and the joystick press
     float StuckSeconds = 2.5f;    // real time paused with no offer before pressing anyway
-    float ThreatRadius = 9.0f;    // enemies nearer than this push the hero away
+    float DangerRadius = 2.6f;    // enemies nearer than this are about to hit: run at full speed
+    float CrowdRadius = 10.0f;    // enemies nearer than this weigh on where to go
     float PickupRadius = 18.0f;   // pickups nearer than this pull him
+    // Without danger he walks at this share of his speed, so the front of the crowd
+    // comes into the reach of rings and auras instead of trailing behind.
+    float CalmSpeed = 0.2f;
 };
 
 // One card of the upgrade popup, as the built-in player judges it.
@@ -53,6 +58,8 @@ struct AutoplayView {
     std::vector<Pickup> Pickups;
     // Nearest points of solid obstacles within reach.
     std::vector<engine::Vector2> Obstacles;
+    // The way he went last step (for steady steering); zero at first.
+    engine::Vector2 Previous{0, 0};
 };
 
 class AutoplayPlayer : public engine::Component {

@@ -90,7 +90,6 @@ TEST_F(Recorder, FollowsARunFromItsStartToItsResults) {
     EXPECT_GE(run.PeakEnemies, 2);
     EXPECT_EQ(run.Skills.size(), 1u);
     EXPECT_GT(run.FrameMaxMs, 0.0);
-    EXPECT_GE(run.Pickups, 0);
 }
 
 }  // namespace combattest
