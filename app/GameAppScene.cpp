@@ -12,6 +12,8 @@
 #include "game/combat/AutoplayPlayer.h"
 #include "game/combat/RunReport.h"
 #include "game/run/GameBootstrap.h"
+#include "engine/render/Renderer.h"
+#include "game/skills/SkillIcons.h"
 #include "game/skills/SkillKinds.h"
 #include "game/skills/SkillPrefabs.h"
 
@@ -68,7 +70,13 @@ std::unique_ptr<AppScene> BuildGameAppScene(SceneContext& context) {
         options.assetsDir = AssetsDir();
         // Skills first: the pool and the hero's builder look for their prefabs.
         RegisterSkillPrefabs();
-        InstallSkillHooks(std::make_shared<const SkillSetData>(LoadSkillSet(options.assetsDir)));
+        auto skills = std::make_shared<const SkillSetData>(LoadSkillSet(options.assetsDir));
+        InstallSkillHooks(skills);
+        // The skill icons are drawn by code into textures once there is a renderer.
+        if (engine::Renderer* renderer = context.renderer)
+            SkillIcons::Upload(AllSkillIcons(*skills), [renderer](int w, int h, const std::uint8_t* rgba) {
+                return static_cast<std::uint32_t>(renderer->CreateTexture(w, h, rgba));
+            });
         GameScene scene = BuildGameScene(options);
         return std::make_unique<GameAppScene>(context.options, std::move(scene));
     } catch (const std::exception& e) {
