@@ -25,7 +25,7 @@ using parts::Part;
 
 namespace {
 
-constexpr int kFloorTiles = 10;      // per side of the arena
+constexpr int kFloorTiles = 16;      // per side of the arena
 constexpr float kWallHeight = 1.1f;
 constexpr float kWallThickness = 1.5f;
 constexpr float kOuterFloorMargin = 60;  // floor drawn beyond the walls, where enemies come from
