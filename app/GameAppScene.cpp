@@ -68,6 +68,8 @@ std::unique_ptr<AppScene> BuildGameAppScene(SceneContext& context) {
     try {
         GameSceneOptions options;
         options.assetsDir = AssetsDir();
+        options.autoplay = context.options.autoplay;
+        options.resultsUi = true;
         // Skills first: the pool and the hero's builder look for their prefabs.
         RegisterSkillPrefabs();
         auto skills = std::make_shared<const SkillSetData>(LoadSkillSet(options.assetsDir));

@@ -19,6 +19,10 @@
 #include "game/run/GameController.h"
 #include "game/run/InGameController.h"
 #include "game/run/RunPrefabs.h"
+#include "game/run/RunHooks.h"
+#include "game/combat/InputController.h"
+#include "game/ui/TutorialController.h"
+#include "engine/core/World.h"
 
 namespace chef {
 
@@ -112,6 +116,22 @@ GameScene BuildGameScene(const GameSceneOptions& options) {
     };
 
     RegisterRunPrefabs();
+    if (options.resultsUi) {
+        // Before the navigation data is read: it registers the results panel and the
+        // settings popup among the contents.
+        scene.Results = RegisterResultsUi(
+            {.assetsDir = options.assetsDir,
+             .assetsDisplayName = options.assetsDisplayName,
+             .insufficientFunds = &GameController::InsufficientFundOccured,
+             .pointerDown = &InputController::PointerDown,
+             .dragBegin = &InputController::DragBegin,
+             .gestureControllerExists =
+                 [] { return engine::World::Current()->FindObjectOfType<InputController>() != nullptr; },
+             .autoplay = options.autoplay});
+        RunHooks::StopActiveTutorial = [] {
+            if (auto* t = TutorialController::Instance()) t->StopActiveTutorial();
+        };
+    }
     if (options.loadCombatData) {
         scene.Combat = LoadCombatData(options.assetsDir, options.assetsDisplayName);
         RegisterCombatPrefabs(scene.Combat);

@@ -9,6 +9,7 @@
 
 #include "game/combat/LevelPrefabs.h"
 #include "game/run/RunData.h"
+#include "game/ui/ResultsUi.h"
 #include "navigation/NavigationScene.h"
 
 namespace engine {
@@ -38,6 +39,11 @@ struct GameSceneOptions {
     bool loadCombatData = true;
     // The drawn mouse cursor for desktop recordings.
     bool fakeCursor = false;
+    // The results panel, coin bar, league, tutorial hints and pause screen (the program
+    // turns them on; tests of the run cycle alone leave them out).
+    bool resultsUi = false;
+    // Headless autoplay: the results panel's reward is collected by itself.
+    bool autoplay = false;
 };
 
 struct GameScene {
@@ -51,6 +57,7 @@ struct GameScene {
     InGameController* RunController = nullptr;
     GameController* Game = nullptr;
     FakeCursor* Cursor = nullptr;
+    ResultsUi Results;
 };
 
 // Needs a World with its engine services (tweens, UI) and the preferences store open.
