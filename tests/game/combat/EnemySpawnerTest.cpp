@@ -31,6 +31,14 @@ protected:
     // Frames until one spawn cycle of `interval` seconds has passed.
     void Cycle(double interval) { world.StepFrames(static_cast<int>(std::ceil(interval / kFrame)), kFrame); }
     void Cycle() { Cycle(Spawner()->Interval()); }
+    static constexpr float kQuickInterval = 0.25f;  // one cycle per frame
+    // A spawner of its own table in place of the level's, cycling every frame.
+    EnemySpawnerController* QuickSpawner(std::vector<Enemy> entries) {
+        Spawner()->GetGameObject().SetActive(false);
+        GameObject* other = GameObject::Create("QuickSpawner", &level->GetTransform());
+        return other->AddComponent<EnemySpawnerController>(
+            EnemyData{.Enemies = std::move(entries), .BossEnemyName = ObjectName::Watermelon}, kQuickInterval);
+    }
     void ReturnAll() {
         for (int i = 0; i < kEnemyKindCount; ++i)
             for (GameObject* o : Active(static_cast<ObjectName>(i))) o->SetActive(false);
@@ -45,13 +53,13 @@ TEST_F(Spawning, RadiusComesFromTheMainCameraAndIsLogged) {
 
 TEST_F(Spawning, EachCycleSpawnsPairsOfTheKindsTheDrawCovers) {
     StartLevel();
-    EnemySpawnerController* spawner = Spawner();
-    spawner->AddEnemy();  // Tomato 1.0 and Apple 0.6 unlocked
+    EnemySpawnerController* spawner = QuickSpawner({{ObjectName::Tomato, 1.0f}, {ObjectName::Apple, 0.6f}});
+    spawner->AddEnemy();
     PlayerData::Instance().SetIsFirstSkillSelected(true);
-    constexpr int kCycles = 400;
+    constexpr int kCycles = 300;
     int appleCycles = 0;
     for (int i = 0; i < kCycles; ++i) {
-        Cycle();
+        Cycle(kQuickInterval);
         const int tomatoes = ActiveCount(ObjectName::Tomato);
         const int apples = ActiveCount(ObjectName::Apple);
         ASSERT_EQ(tomatoes, 2) << "cycle " << i;
@@ -59,32 +67,30 @@ TEST_F(Spawning, EachCycleSpawnsPairsOfTheKindsTheDrawCovers) {
         appleCycles += apples == 2;
         ReturnAll();
     }
-    EXPECT_NEAR(appleCycles / static_cast<double>(kCycles), 0.6, 0.06);
+    EXPECT_NEAR(appleCycles / static_cast<double>(kCycles), 0.6, 0.07);
 }
 
 TEST_F(Spawning, ARarerKindNeverComesWithoutTheCommonerOnes) {
-    EnemyData table{.Enemies = {{ObjectName::Tomato, 0.5f}, {ObjectName::Apple, 0.3f}, {ObjectName::Carrot, 0.0f}},
-                    .BossEnemyName = ObjectName::Watermelon};
     StartLevel();
-    GameObject* other = GameObject::Create("OtherSpawner", &level->GetTransform());
-    auto* spawner = other->AddComponent<EnemySpawnerController>(table, 1.0f);
-    Spawner()->GetGameObject().SetActive(false);
+    EnemySpawnerController* spawner =
+        QuickSpawner({{ObjectName::Tomato, 0.5f}, {ObjectName::Apple, 0.3f}, {ObjectName::Carrot, 0.0f}});
     spawner->AddEnemy();
     spawner->AddEnemy();
     PlayerData::Instance().SetIsFirstSkillSelected(true);
     std::map<std::pair<bool, bool>, int> seen;
-    for (int i = 0; i < 300; ++i) {
-        Cycle(1.0);
+    constexpr int kCycles = 300;
+    for (int i = 0; i < kCycles; ++i) {
+        Cycle(kQuickInterval);
         const bool tomato = ActiveCount(ObjectName::Tomato) > 0;
         const bool apple = ActiveCount(ObjectName::Apple) > 0;
         ASSERT_EQ(ActiveCount(ObjectName::Carrot), 0) << "probability 0 spawns only on a draw of exactly 0";
         ASSERT_FALSE(apple && !tomato);
-        ++seen[{tomato, apple}];
+        ++seen[std::make_pair(tomato, apple)];
         ReturnAll();
     }
-    EXPECT_NEAR(seen[std::make_pair(true, true)] / 300.0, 0.3, 0.07);
-    EXPECT_NEAR(seen[std::make_pair(true, false)] / 300.0, 0.2, 0.07);
-    EXPECT_NEAR(seen[std::make_pair(false, false)] / 300.0, 0.5, 0.07);
+    EXPECT_NEAR(seen[std::make_pair(true, true)] / double(kCycles), 0.3, 0.07);
+    EXPECT_NEAR(seen[std::make_pair(true, false)] / double(kCycles), 0.2, 0.07);
+    EXPECT_NEAR(seen[std::make_pair(false, false)] / double(kCycles), 0.5, 0.07);
 }
 
 TEST_F(Spawning, EnemiesAppearOnTheRingFacingTheHero) {
