@@ -41,8 +41,8 @@ constexpr std::array<float, 16> kSkillWorth = {
     9.5f,  // SkillChefKnivesActive
     6.5f,  // SkillFireBreathActive: breathes ahead, and this player mostly runs from the crowd
 };
-constexpr float kNewActiveBonus = 3.0f;  // a second weapon is worth more than a better first one
-constexpr float kUpgradeBonus = 1.0f;    // levels of what one has compound
+constexpr float kNewActiveBonus = 2.0f;  // a second weapon is worth more than a better first one
+constexpr float kUpgradeBonus = 1.5f;    // levels of what one has compound
 
 // Worth of pickups before distance and danger.
 constexpr float kExperienceWorth = 1.0f;

@@ -16,7 +16,8 @@ TEST(AutoplayChoice, GoodTakesDamageFirstAndPoorTheOpposite) {
     const Row rows[] = {
         {{{S::SkillCollectionDistancePassive, 0}, {S::SkillChefKnivesActive, 0}, {S::SkillMovementSpeedPassive, 0}}, 1, 0},
         {{{S::SkillDamageBoostPassive, 2}, {S::SkillMeateorActive, 0}, {S::SkillMaxHpBoostPassive, 0}}, 1, 2},
-        {{{S::SkillMeatHammersActive, 1}, {S::SkillChefKnivesActive, 3}, {S::SkillStoveActive, 0}}, 2, 0},
+        // Levels of the main weapon beat a third, lesser one.
+        {{{S::SkillMeatHammersActive, 1}, {S::SkillChefKnivesActive, 3}, {S::SkillStoveActive, 0}}, 1, 2},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(AutoplayPlayer::ChooseOffer(r.offers, AutoplaySkillPolicy::Good), r.good);
