@@ -221,7 +221,9 @@ void EnemyBehaviour::ShowBloodSplash() {
                                            Quaternion{1, 0, 0, 0}, t.Parent(), false);
     if (!splash) return;
     const Color color = Color::Lerp(_minGradientColor, _maxGradientColor, Random::Value());
-    std::vector<ParticleEmitter*> emitters;
+    // Reused: deaths come by the hundred and frames should not allocate.
+    static std::vector<ParticleEmitter*> emitters;
+    emitters.clear();
     splash->GetComponentsInChildren(emitters, true);
     for (ParticleEmitter* emitter : emitters) emitter->SetStartColor(color);
 }

@@ -5,6 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/UiSystem.h"
 
 namespace chef {
 
@@ -22,11 +25,29 @@ Vector2 LimitLength(Vector2 v) {
 void PlayerJoystick::BindWidget(std::function<Vector2()> axes, GameObject* canvas) {
     _widgetAxes = std::move(axes);
     _widgetCanvas.Reset(canvas);
+    _ownWidget = false;
 }
 
 void PlayerJoystick::UnbindWidget() {
     _widgetAxes = nullptr;
     _widgetCanvas.Reset();
+    _ownWidget = false;
+}
+
+void PlayerJoystick::EnsureOnScreenJoystick() {
+    // Our own widget went with its World: forget it, and make a new one below.
+    if (_ownWidget && !_widgetCanvas) UnbindWidget();
+    if (_widgetAxes || !UiSystem::Current()) return;
+    GameObject* canvas = CreateCanvas("JoystickCanvas", kSortingOrder);
+    canvas->DontDestroyOnLoad();
+    Ref<FloatingJoystick> joystick(CreateFloatingJoystick(&canvas->GetTransform()));
+    BindWidget(
+        [joystick] {
+            FloatingJoystick* j = joystick.Get();
+            return j ? j->Direction() : Vector2{0, 0};
+        },
+        canvas);
+    _ownWidget = true;
 }
 
 Vector2 PlayerJoystick::Axes() const {
@@ -41,6 +62,7 @@ void PlayerJoystick::SetOverride(std::optional<Vector2> axes) { _override = axes
 void PlayerJoystick::Press() { Time::SetTimeScale(1.0f); }
 
 void PlayerJoystick::OnEnable() {
+    EnsureOnScreenJoystick();
     if (GameObject* canvas = _widgetCanvas.Get()) canvas->SetActive(true);
 }
 

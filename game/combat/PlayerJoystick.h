@@ -1,9 +1,12 @@
 #pragma once
 // The hero's steering: two axes from -1 to 1, read once per fixed step. It reads, in this
-// order, an override (the built-in player, tests), the on-screen floating joystick when
-// the program has bound one, and else the keyboard and game controller. Its object is the
-// hero's joystick canvas: hiding it (the run has ended) zeroes the axes and hides the
-// bound widget's canvas with it.
+// order, an override (the built-in player, tests), the on-screen floating joystick, and
+// else the keyboard and game controller. Its object is the hero's joystick canvas: hiding
+// it (the run has ended) zeroes the axes and hides the on-screen joystick with it.
+//
+// The on-screen joystick is one persistent canvas per World (a UI canvas cannot ride on
+// the moving hero): made the first time a hero's joystick is enabled while the UI runs,
+// unless the program has bound a widget of its own.
 //
 // Pressing the joystick resumes play after the skill choice has set the time scale to 0;
 // with the keyboard fallback, starting to move counts as that press.
@@ -23,6 +26,7 @@ public:
     static void BindWidget(std::function<engine::Vector2()> axes, engine::GameObject* canvas = nullptr);
     static void UnbindWidget();
     static bool HasWidget() { return static_cast<bool>(_widgetAxes); }
+    static constexpr int kSortingOrder = 5;  // over the in-game panel, under the popups
 
     float Horizontal() const { return Axes().x; }
     float Vertical() const { return Axes().y; }
@@ -40,11 +44,15 @@ public:
     void Update() override;
 
 private:
+    static void EnsureOnScreenJoystick();
+
     std::optional<engine::Vector2> _override;
     bool _keyboardHeld = false;
 
     static inline std::function<engine::Vector2()> _widgetAxes;
     static inline engine::Ref<engine::GameObject> _widgetCanvas;
+    // The widget is the one made here (and may be made again in a new World).
+    static inline bool _ownWidget = false;
 };
 
 }  // namespace chef
