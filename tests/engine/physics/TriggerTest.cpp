@@ -125,14 +125,15 @@ TEST_F(TriggerTest, LeavingTheWorldEndsContactsWithoutExit) {
     EXPECT_THAT(TakeLog(), UnorderedElementsAre("sensor enter ball", "ball enter sensor"));
 
     // Destroying the collider alone, then the object: the survivor hears nothing, and nothing dangles.
+    GameObject& ballObject = ball->GetGameObject();
     Component::Destroy(ball);
     Step(2);
     EXPECT_THAT(TakeLog(), IsEmpty());
     EXPECT_EQ(physics.ColliderCount(), 1u);
-    ball->GetGameObject().AddComponent<SphereCollider>();
+    ballObject.AddComponent<SphereCollider>();
     Step();
     EXPECT_THAT(TakeLog(), UnorderedElementsAre("sensor enter ball", "ball enter sensor"));
-    GameObject::Destroy(&ball->GetGameObject());
+    GameObject::Destroy(&ballObject);
     Step(2);
     EXPECT_THAT(TakeLog(), IsEmpty());
     EXPECT_EQ(physics.ColliderCount(), 1u);

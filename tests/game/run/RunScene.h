@@ -1,4 +1,5 @@
 #pragma once
+#include <unistd.h>
 // The game's real persistent scene for tests: a World on the virtual clock with the
 // tween engine and the UI, a preferences database in a temporary folder, editor data
 // written to a temporary assets folder, and BuildGameScene. Levels are light: a level
@@ -65,7 +66,8 @@ protected:
     RunScene() {
         LogSink::SetStderrEnabled(false);
         _dir = std::filesystem::temp_directory_path() /
-               ("chef-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               // The process id too: ctest runs cases in parallel processes whose heaps match.
+               ("chef-run-" + std::to_string(::getpid()) + "-" +
                 std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(_dir / "assets" / "navigation");
         EXPECT_TRUE(Prefs::Open((_dir / "prefs.db").string()));
