@@ -54,7 +54,9 @@ std::optional<std::string> DocumentText(const json& v, const std::string& where)
 }  // namespace
 
 ServiceConfig::ServiceConfig()
-    : settingsText("{}"),
+    // The remote settings the game's client asks for, so a development run reads them
+    // from the service like a live one.
+    : settingsText(R"({"idfaAuthenticationOnInitialize":true})"),
       gameSettingsText(json{{"trackProgress", true},
                             {"liveTuneEnabled", true},
                             {"pushEnabled", false},
