@@ -156,6 +156,9 @@ int Application::Run() {
             scene->SetStartupMs(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count());
         }
 
+        // F11 toggles fullscreen in a window (the frame's input has been read by now).
+        if (window && !virtualClock && Input::GetKeyDown(KeyCode::F11)) window->ToggleFullscreen();
+
         if (renderSystem && renderSystem->FrameReady()) {
             if (screenshotDue) {
                 if (!renderer->SaveScreenshot(_options.screenshot)) {
