@@ -9,24 +9,28 @@ namespace engine {
 
 void Transform::MarkDirty() {
     ++_version;
-    // Every descendant of a dirty transform is dirty already.
-    if (_dirty) return;
     _dirty = true;
-    for (Transform* c : _children) c->MarkDirty();
 }
 
 void Transform::UpdateWorld() const {
-    if (!_dirty) return;
+    if (_parent) {
+        _parent->UpdateWorld();
+        if (!_dirty && _parentStamp == _parent->_worldStamp) return;
+    } else if (!_dirty) {
+        return;
+    }
     Matrix4 local = glm::translate(Matrix4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
                     glm::scale(Matrix4(1.0f), _localScale);
     if (_parent) {
-        _worldMatrix = _parent->LocalToWorldMatrix() * local;
-        _worldRotation = _parent->Rotation() * _localRotation;
+        _worldMatrix = _parent->_worldMatrix * local;
+        _worldRotation = _parent->_worldRotation * _localRotation;
+        _parentStamp = _parent->_worldStamp;
     } else {
         _worldMatrix = local;
         _worldRotation = _localRotation;
     }
     _dirty = false;
+    _worldStamp = ++_nextStamp;
 }
 
 const Matrix4& Transform::LocalToWorldMatrix() const {

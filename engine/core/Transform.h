@@ -2,7 +2,13 @@
 // Placement of a scene object: local position, rotation and scale relative to the
 // parent, with world values computed on demand and cached until something above
 // changes. Conventions: +Y up, +Z forward, +X right (left-handed), degrees.
+//
+// A change marks only the transform itself: the world values of a descendant notice
+// it when they are next read, by comparing the stamp of the parent's world values they
+// were computed from. Moving a character made of a few dozen parts therefore costs the
+// same as moving one object; reading a world value walks up to the root.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -97,10 +103,13 @@ private:
     Quaternion _localRotation{1, 0, 0, 0};
     Vector3 _localScale{1, 1, 1};
 
-    mutable bool _dirty = true;
+    mutable bool _dirty = true;  // own local values changed since the world values were computed
     mutable Matrix4 _worldMatrix{1.0f};
     mutable Quaternion _worldRotation{1, 0, 0, 0};
+    mutable std::uint64_t _worldStamp = 0;   // taken from _nextStamp whenever the world values are computed
+    mutable std::uint64_t _parentStamp = 0;  // the parent's _worldStamp they were computed from
     unsigned _version = 0;
+    static inline std::uint64_t _nextStamp = 0;
 };
 
 }  // namespace engine

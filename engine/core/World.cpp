@@ -69,13 +69,14 @@ void World::Unregister(Component& c) {
         if (idx >= 0) {
             _hookLists[list][idx] = nullptr;
             _hookListDirty[list] = true;
+            ++_hookHoles[list];
             c._hookIndex[list] = -1;
         }
     }
     c.OnDisable();
     _routines.StopAllHostedBy(&c);
     for (int list = 0; list < 3; ++list)
-        if (_iterating[list] == 0 && _hookListDirty[list]) Compact(list);
+        if (_iterating[list] == 0 && _hookHoles[list] * 2 > _hookLists[list].size()) Compact(list);
 }
 
 void World::Compact(int list) {
@@ -88,6 +89,7 @@ void World::Compact(int list) {
     }
     v.resize(w);
     _hookListDirty[list] = false;
+    _hookHoles[list] = 0;
 }
 
 void World::RunStarts() {
@@ -203,7 +205,10 @@ void World::ProcessDestroyQueue() {
         for (auto& r : objs)
             if (GameObject* o = r.Get()) DestroyNow(o);
     }
-    // Drop the slots of destroyed objects, keeping creation order.
+    // Drop the slots of destroyed objects, keeping creation order (a walk of every
+    // object, so only after some were destroyed).
+    if (_objectHoles == 0) return;
+    _objectHoles = 0;
     std::size_t w = 0;
     for (std::size_t r = 0; r < _objects.size(); ++r) {
         if (!_objects[r]) continue;
@@ -253,7 +258,10 @@ void World::DestroyNow(GameObject* o) {
     }
     o->_transform.DetachFromParent();
     o->MarkDestroyed();
-    if (o->_worldIndex < _objects.size() && _objects[o->_worldIndex] == o) _objects[o->_worldIndex] = nullptr;
+    if (o->_worldIndex < _objects.size() && _objects[o->_worldIndex] == o) {
+        _objects[o->_worldIndex] = nullptr;
+        ++_objectHoles;
+    }
     delete o;
 }
 

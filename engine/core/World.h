@@ -112,9 +112,14 @@ private:
     double _fixedAccumulator = 0;
 
     std::vector<GameObject*> _objects;  // owned
+    std::size_t _objectHoles = 0;       // null slots of objects destroyed since the last compaction
     std::vector<Transform*> _roots;
     std::vector<Component*> _hookLists[3];
     bool _hookListDirty[3] = {false, false, false};
+    // Null slots left by components that stopped receiving a hook; a list is compacted
+    // after its pass, or once half of it is holes, so that a wave of deactivations
+    // outside the passes (trigger callbacks, pools) costs no walk of the list apiece.
+    std::size_t _hookHoles[3] = {0, 0, 0};
     int _iterating[3] = {0, 0, 0};
     std::vector<Ref<Component>> _pendingStart;
     std::vector<Ref<GameObject>> _destroyQueue;

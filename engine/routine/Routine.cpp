@@ -5,6 +5,62 @@
 
 namespace engine {
 
+namespace {
+
+// Free lists of coroutine frames by size, in steps of kFrameGrain bytes; larger
+// frames go straight to the heap. The blocks are kept for the life of the thread.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 32;  // frames up to 2 KiB are pooled
+
+struct FramePool {
+    struct Block {
+        Block* next;
+    };
+    Block* free[kFrameClasses] = {};
+
+    ~FramePool() {
+        for (Block*& head : free)
+            while (head) {
+                Block* next = head->next;
+                ::operator delete(head);
+                head = next;
+            }
+    }
+};
+
+FramePool& Frames() {
+    thread_local FramePool pool;
+    return pool;
+}
+
+std::size_t FrameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain - 1; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (c >= kFrameClasses) return ::operator new(size);
+    FramePool& pool = Frames();
+    if (FramePool::Block* block = pool.free[c]) {
+        pool.free[c] = block->next;
+        return block;
+    }
+    return ::operator new((c + 1) * kFrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (!frame) return;
+    const std::size_t c = FrameClass(size);
+    if (c >= kFrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    FramePool& pool = Frames();
+    auto* block = static_cast<FramePool::Block*>(frame);
+    block->next = pool.free[c];
+    pool.free[c] = block;
+}
+
 Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {
         if (_handle) _handle.destroy();

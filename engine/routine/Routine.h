@@ -90,6 +90,12 @@ public:
         RoutineTask* task = nullptr;
         std::exception_ptr exception;
 
+        // Frames come from size classes that keep what finished routines gave back, so
+        // that starting a routine allocates nothing once a frame of its size has been
+        // freed before (main thread only, like the rest of the frame loop).
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
+
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }

@@ -21,7 +21,14 @@ RoutineTask* RoutineScheduler::FindTask(std::uint64_t id) const {
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* host) {
     if (!routine.IsValid()) return {};
-    auto task = std::make_unique<RoutineTask>();
+    std::unique_ptr<RoutineTask> task;
+    if (!_spareTasks.empty()) {
+        task = std::move(_spareTasks.back());
+        _spareTasks.pop_back();
+        *task = RoutineTask{};
+    } else {
+        task = std::make_unique<RoutineTask>();
+    }
     task->id = ++_nextId;
     task->current = routine.GetHandle();
     task->host = host;
@@ -71,6 +78,7 @@ void RoutineScheduler::Finish(RoutineTask& task) {
     Routine dead = std::move(task.root);
     task.current = {};
     _hasDead = true;
+    ++_dead;
     dead = Routine();
     CompactIfIdle();
 }
@@ -156,16 +164,25 @@ void RoutineScheduler::RunPhase(Phase phase) {
         if (IsReady(*t, phase)) Resume(*t);
     }
     --_phaseDepth;
-    CompactIfIdle();
+    CompactIfIdle(true);
 }
 
-void RoutineScheduler::CompactIfIdle() {
+void RoutineScheduler::CompactIfIdle(bool always) {
     if (_phaseDepth > 0 || !_hasDead) return;
+    if (!always && _dead * 2 < _tasks.size()) return;
     // Only compact when no task is mid-step (a finished task may be referenced up the stack).
     for (auto& t : _tasks)
         if (t->running) return;
-    std::erase_if(_tasks, [](const std::unique_ptr<RoutineTask>& t) { return t->finished; });
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < _tasks.size(); ++r) {
+        if (_tasks[r]->finished)
+            _spareTasks.push_back(std::move(_tasks[r]));
+        else
+            _tasks[w++] = std::move(_tasks[r]);
+    }
+    _tasks.resize(w);
     _hasDead = false;
+    _dead = 0;
 }
 
 }  // namespace engine

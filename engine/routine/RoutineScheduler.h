@@ -47,9 +47,14 @@ private:
     void Resume(RoutineTask& task);
     bool IsReady(const RoutineTask& task, Phase phase) const;
     void Finish(RoutineTask& task);
-    void CompactIfIdle();
+    // Drops finished tasks when no task is mid-step: always at the end of a phase,
+    // otherwise once they are half of the list (a stop does not walk every task).
+    void CompactIfIdle(bool always = false);
 
     std::vector<std::unique_ptr<RoutineTask>> _tasks;
+    // Finished task records, reused by Start so that starting a routine does not allocate.
+    std::vector<std::unique_ptr<RoutineTask>> _spareTasks;
+    std::size_t _dead = 0;
     std::uint64_t _nextId = 0;
     int _phaseDepth = 0;
     bool _hasDead = false;

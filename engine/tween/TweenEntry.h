@@ -86,7 +86,10 @@ struct Entry {
     EaseFunction customEase = nullptr;
 
     std::uint32_t parent = kNoEntry;  // owning sequence
+    // Set through TweenSystem::SetTarget, which files the entry by target so that
+    // operations by target do not walk every tween.
     const void* target = nullptr;
+    std::uint32_t targetPrev = kNoEntry, targetNext = kNoEntry;  // same bucket of the target index
     Ref<Object> link;
     Transform* transform = nullptr;  // valid while `link` (its GameObject) lives
     AccessorVariant accessor;

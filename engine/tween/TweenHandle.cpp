@@ -96,7 +96,7 @@ Self& TweenControls<Self>::SetTimeScale(float scale) {
 
 template <class Self>
 Self& TweenControls<Self>::SetTarget(const void* target) {
-    if (Entry* e = Live(_id)) e->target = target;
+    if (Entry* e = Live(_id)) TweenSystem::Current()->SetTarget(*e, target);
     return Me();
 }
 

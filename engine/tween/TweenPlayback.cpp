@@ -315,7 +315,7 @@ void TweenSystem::KillEntry(Entry& e, bool complete, bool fireOnKill) {
     // Children are recycled with their sequence.
     if (e.parent == kNoEntry) {
         _pendingRelease.push_back(e.self);
-        _activeDirty = true;
+        ++_stale;
     }
 }
 

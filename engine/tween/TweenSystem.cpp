@@ -4,6 +4,7 @@
 #include "engine/tween/TweenSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <string>
 
@@ -65,12 +66,51 @@ void TweenSystem::EnsureEntries(std::uint32_t count) {
     _free.reserve(total);
     _active.reserve(total);
     _pendingRelease.reserve(total);
+    _released.reserve(total);
     while (_entryCount < total) {
         _chunks.push_back(std::make_unique<Entry[]>(kChunkSize));
         // Pushed high to low so that low indices are handed out first.
         for (std::uint32_t i = kChunkSize; i-- > 0;) _free.push_back(_entryCount + i);
         _entryCount += kChunkSize;
     }
+    // The target index grows with the pool: at least one bucket per entry.
+    const std::uint32_t buckets = std::bit_ceil(_entryCount);
+    _targetShift = 64u - static_cast<std::uint32_t>(std::countr_zero(buckets));
+    _targetBuckets.assign(buckets, kNoEntry);
+    for (std::uint32_t i = 0; i < _entryCount; ++i) {
+        Entry& e = At(i);
+        e.targetPrev = e.targetNext = kNoEntry;
+        if (e.kind != EntryKind::Free && e.target) LinkTarget(e);
+    }
+}
+
+std::uint32_t TweenSystem::TargetBucket(const void* target) const {
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(target));
+    return static_cast<std::uint32_t>((bits * 0x9E3779B97F4A7C15ull) >> _targetShift);
+}
+
+void TweenSystem::LinkTarget(Entry& e) {
+    std::uint32_t& head = _targetBuckets[TargetBucket(e.target)];
+    e.targetPrev = kNoEntry;
+    e.targetNext = head;
+    if (head != kNoEntry) At(head).targetPrev = e.self;
+    head = e.self;
+}
+
+void TweenSystem::UnlinkTarget(Entry& e) {
+    if (e.targetPrev != kNoEntry)
+        At(e.targetPrev).targetNext = e.targetNext;
+    else
+        _targetBuckets[TargetBucket(e.target)] = e.targetNext;
+    if (e.targetNext != kNoEntry) At(e.targetNext).targetPrev = e.targetPrev;
+    e.targetPrev = e.targetNext = kNoEntry;
+}
+
+void TweenSystem::SetTarget(Entry& e, const void* target) {
+    if (e.target == target) return;
+    if (e.target) UnlinkTarget(e);
+    e.target = target;
+    if (target) LinkTarget(e);
 }
 
 Entry& TweenSystem::Allocate(EntryKind kind) {
@@ -85,6 +125,7 @@ Entry& TweenSystem::Allocate(EntryKind kind) {
         EnsureEntries(static_cast<std::uint32_t>(_tweenCapacity + _sequenceCapacity));
     }
     // Killed entries wait for the end of the operation before they come back.
+    if (_free.empty() && _lock == 0 && !_released.empty()) CompactActive();
     if (_free.empty()) EnsureEntries(_entryCount + kChunkSize);
     const std::uint32_t index = _free.back();
     _free.pop_back();
@@ -123,10 +164,10 @@ void TweenSystem::Release(Entry& e) {
     e.onKill = nullptr;
     e.link.Reset();
     e.transform = nullptr;
-    e.target = nullptr;
+    SetTarget(e, nullptr);
     e.kind = EntryKind::Free;
     e.generation = 0;
-    _free.push_back(e.self);
+    _released.push_back(e.self);
 }
 
 void TweenSystem::Flush() {
@@ -135,13 +176,18 @@ void TweenSystem::Flush() {
         _pendingRelease.pop_back();
         if (e.kind != EntryKind::Free) Release(e);
     }
-    if (_activeDirty) {
-        std::erase_if(_active, [this](std::uint32_t index) {
-            const Entry& e = At(index);
-            return e.kind == EntryKind::Free || e.parent != kNoEntry;
-        });
-        _activeDirty = false;
-    }
+    // Amortized: a compaction walks _active once for at least a quarter of its length in kills.
+    if (!_released.empty() && (_stale * 4 >= _active.size() || _free.empty())) CompactActive();
+}
+
+void TweenSystem::CompactActive() {
+    std::erase_if(_active, [this](std::uint32_t index) {
+        const Entry& e = At(index);
+        return e.kind == EntryKind::Free || e.parent != kNoEntry;
+    });
+    _stale = 0;
+    _free.insert(_free.end(), _released.begin(), _released.end());
+    _released.clear();
 }
 
 Entry* TweenSystem::Resolve(TweenId id) {
@@ -181,7 +227,7 @@ TweenId TweenSystem::CreateTransform(Transform& transform, detail::Property prop
     e.property = property;
     e.axisMask = axisMask;
     e.transform = &transform;
-    e.target = &transform;
+    SetTarget(e, &transform);
     e.link.Reset(&transform.GetGameObject());
     e.linked = true;
     e.endParam = end;
@@ -317,7 +363,7 @@ void TweenSystem::SequenceAdd(TweenId sequence, TweenId childId, Placement place
     seq->lastStart = start;
     child->parent = seq->self;
     child->playing = true;
-    _activeDirty = true;
+    ++_stale;
     InsertChild(*seq, detail::SequenceChild{child->self, start, {}}, placement == Placement::Prepend);
 }
 
@@ -344,63 +390,90 @@ void TweenSystem::SequenceCallback(TweenId sequence, float seconds, std::functio
 }
 
 // ---- By target ----
-// Tweens created by the callbacks these run are left alone: the count is taken first.
+// Tweens created by the callbacks these run are left alone: the matches are taken first.
+
+bool TweenSystem::CollectTarget(const void* target, std::span<std::uint32_t> out, std::size_t& count) const {
+    count = 0;
+    for (std::uint32_t i = _targetBuckets[TargetBucket(target)]; i != kNoEntry; i = At(i).targetNext) {
+        const Entry& e = At(i);
+        if (e.target != target || !e.IsLive() || e.parent != kNoEntry) continue;
+        if (count == out.size()) return false;
+        out[count++] = i;
+    }
+    // Creation order, as a walk of _active meets them: generations only grow.
+    std::sort(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count),
+              [this](std::uint32_t a, std::uint32_t b) { return At(a).generation < At(b).generation; });
+    return true;
+}
+
+template <class Fn>
+int TweenSystem::ForTarget(const void* target, Fn&& fn) {
+    int n = 0;
+    std::uint32_t found[32];
+    std::uint32_t generations[32];
+    std::size_t count = 0;
+    if (CollectTarget(target, found, count)) {
+        for (std::size_t i = 0; i < count; ++i) generations[i] = At(found[i]).generation;
+        for (std::size_t i = 0; i < count; ++i) {
+            Entry& e = At(found[i]);
+            // An earlier callback may have killed it.
+            if (e.generation != generations[i] || !e.IsLive() || e.parent != kNoEntry || e.target != target) continue;
+            if (fn(e)) ++n;
+        }
+        return n;
+    }
+    // More tweens on one target than the list holds: walk them all.
+    const std::size_t total = _active.size();
+    for (std::size_t i = 0; i < total; ++i) {
+        Entry& e = At(_active[i]);
+        if (!e.IsLive() || e.parent != kNoEntry || e.target != target) continue;
+        if (fn(e)) ++n;
+    }
+    return n;
+}
 
 int TweenSystem::KillTarget(const void* target, bool complete) {
     if (!target) return 0;
     Lock lock(*this);
-    int n = 0;
-    const std::size_t count = _active.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Entry& e = At(_active[i]);
-        if (!e.IsLive() || e.parent != kNoEntry || e.target != target) continue;
+    return ForTarget(target, [&](Entry& e) {
         KillEntry(e, complete);
-        ++n;
-    }
-    return n;
+        return true;
+    });
 }
 
 int TweenSystem::CompleteTarget(const void* target) {
     if (!target) return 0;
     Lock lock(*this);
-    int n = 0;
-    const std::size_t count = _active.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Entry& e = At(_active[i]);
-        if (!e.IsLive() || e.parent != kNoEntry || e.target != target || e.complete) continue;
+    return ForTarget(target, [&](Entry& e) {
+        if (e.complete) return false;
         Finish(e, true);
-        ++n;
-    }
-    return n;
+        return true;
+    });
 }
 
 int TweenSystem::PauseTarget(const void* target) {
-    int n = 0;
-    for (std::uint32_t index : _active) {
-        Entry& e = At(index);
-        if (!e.IsLive() || e.parent != kNoEntry || e.target != target || !target || !e.playing) continue;
+    if (!target) return 0;
+    return ForTarget(target, [](Entry& e) {
+        if (!e.playing) return false;
         e.playing = false;
-        ++n;
-    }
-    return n;
+        return true;
+    });
 }
 
 int TweenSystem::PlayTarget(const void* target) {
-    int n = 0;
-    for (std::uint32_t index : _active) {
-        Entry& e = At(index);
-        if (!e.IsLive() || e.parent != kNoEntry || e.target != target || !target || e.playing) continue;
+    if (!target) return 0;
+    return ForTarget(target, [](Entry& e) {
+        if (e.playing) return false;
         e.playing = true;
-        ++n;
-    }
-    return n;
+        return true;
+    });
 }
 
 bool TweenSystem::IsTweening(const void* target) const {
     if (!target) return false;
-    for (std::uint32_t index : _active) {
-        const Entry& e = At(index);
-        if (e.IsLive() && e.parent == kNoEntry && e.target == target) return true;
+    for (std::uint32_t i = _targetBuckets[TargetBucket(target)]; i != kNoEntry; i = At(i).targetNext) {
+        const Entry& e = At(i);
+        if (e.target == target && e.IsLive() && e.parent == kNoEntry) return true;
     }
     return false;
 }

@@ -61,6 +61,9 @@ public:
     TweenId CreateSequence();
     TweenId CreateDelayedCall(float seconds, std::function<void()> fn, UpdateType type);
 
+    // Sets the identity that the operations by target look for (null: none).
+    void SetTarget(detail::Entry& e, const void* target);
+
     // The entry of a handle, or null once the slot was recycled. Killed entries
     // are returned until then; check `killed`.
     detail::Entry* Resolve(TweenId id);
@@ -111,6 +114,16 @@ private:
     detail::Entry& Allocate(detail::EntryKind kind);
     void Release(detail::Entry& e);
     void Flush();
+    // Drops the released and nested entries from _active and frees their slots.
+    void CompactActive();
+    std::uint32_t TargetBucket(const void* target) const;
+    void LinkTarget(detail::Entry& e);
+    void UnlinkTarget(detail::Entry& e);
+    // Top-level live entries of a target in creation order, taken before any is
+    // acted on; returns false (and fills nothing useful) when there are more than `out` holds.
+    bool CollectTarget(const void* target, std::span<std::uint32_t> out, std::size_t& count) const;
+    template <class Fn>
+    int ForTarget(const void* target, Fn&& fn);
     detail::Entry* Root(TweenId id);
     detail::Entry* SequenceEntry(TweenId id);
 
@@ -135,9 +148,16 @@ private:
     std::vector<std::unique_ptr<detail::Entry[]>> _chunks;
     std::uint32_t _entryCount = 0;
     std::vector<std::uint32_t> _free;
-    std::vector<std::uint32_t> _active;  // top-level entries in creation order
+    std::vector<std::uint32_t> _active;  // top-level entries in creation order (and some stale ones)
     std::vector<std::uint32_t> _pendingRelease;
-    bool _activeDirty = false;
+    // Slots released while their index may still be in _active: they are freed when
+    // _active is compacted, so that an index never appears there twice. Compacting
+    // once a good share of _active is stale keeps a kill from costing a walk of every tween.
+    std::vector<std::uint32_t> _released;
+    std::size_t _stale = 0;  // entries of _active that are killed or nested in a sequence
+    // Heads of the chains of entries by target (a power of two, at least the entry count).
+    std::vector<std::uint32_t> _targetBuckets;
+    std::uint32_t _targetShift = 64;
     int _lock = 0;
 
     int _tweenCapacity = 0;

@@ -1,5 +1,7 @@
 #include "game/combat/ObjectPoolController.h"
 
+#include <bit>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
@@ -41,21 +43,57 @@ std::optional<ObjectName> ObjectNameFromString(std::string_view name) {
     return std::nullopt;
 }
 
+// Tells the pool when its copy is enabled (in use) and disabled (maybe returned).
+class ObjectPoolController::Slot final : public Component {
+public:
+    Slot(ObjectPoolController& pool, std::size_t item, std::size_t index) : _pool(&pool), _item(item), _index(index) {}
+    void OnEnable() override {
+        if (ObjectPoolController* pool = _pool.Get()) pool->SetCandidate(_item, _index, false);
+    }
+    void OnDisable() override {
+        if (ObjectPoolController* pool = _pool.Get()) pool->SetCandidate(_item, _index, true);
+    }
+
+private:
+    Ref<ObjectPoolController> _pool;
+    std::size_t _item, _index;
+};
+
 void ObjectPoolController::Awake() {
     if (auto* other = _instance.Get(); other && other != this) {
         GameObject::Destroy(&GetGameObject());
         return;
     }
     _instance.Reset(this);
-    for (auto& item : _objectPoolItems)
-        for (int i = 0; i < item.AmountToPool; ++i) CreateCopy(item);
+    _candidates.assign(_objectPoolItems.size(), {});
+    for (std::size_t k = 0; k < _objectPoolItems.size(); ++k)
+        for (int i = 0; i < _objectPoolItems[k].AmountToPool; ++i) CreateCopy(k);
+}
+
+void ObjectPoolController::SetCandidate(std::size_t itemIndex, std::size_t copyIndex, bool candidate) {
+    if (itemIndex >= _candidates.size()) return;
+    std::vector<std::uint64_t>& bits = _candidates[itemIndex];
+    const std::size_t word = copyIndex / 64;
+    if (word >= bits.size()) bits.resize(word + 1, 0);
+    const std::uint64_t bit = std::uint64_t{1} << (copyIndex % 64);
+    if (candidate)
+        bits[word] |= bit;
+    else
+        bits[word] &= ~bit;
+}
+
+void ObjectPoolController::Track(GameObject& copy, std::size_t itemIndex, std::size_t copyIndex) {
+    copy.AddComponent<Slot>(*this, itemIndex, copyIndex);
+    // Added to an inactive copy, the slot hears nothing until the copy is handed out.
+    SetCandidate(itemIndex, copyIndex, !copy.ActiveInHierarchy());
 }
 
 void ObjectPoolController::OnDestroy() {
     if (_instance.Get() == this) _instance.Reset();
 }
 
-GameObject* ObjectPoolController::CreateCopy(ObjectPoolItem& item) {
+GameObject* ObjectPoolController::CreateCopy(std::size_t itemIndex) {
+    ObjectPoolItem& item = _objectPoolItems[itemIndex];
     GameObject* copy = Resources::Instantiate(item.ObjectToPool, &GetTransform());
     if (!copy) {
         // The scene bootstrap checks every prefab before the pool exists; this is the
@@ -67,24 +105,36 @@ GameObject* ObjectPoolController::CreateCopy(ObjectPoolItem& item) {
     if (copy->GetTransform().Parent() != &GetTransform()) copy->GetTransform().SetParent(&GetTransform(), Space::Self);
     copy->SetActive(false);
     item.PooledObjects.emplace_back(copy);
+    Track(*copy, itemIndex, item.PooledObjects.size() - 1);
     return copy;
 }
 
 GameObject* ObjectPoolController::GetPooledObject(ObjectName name) {
-    for (auto& item : _objectPoolItems) {
+    if (_candidates.size() < _objectPoolItems.size()) _candidates.resize(_objectPoolItems.size());
+    for (std::size_t k = 0; k < _objectPoolItems.size(); ++k) {
+        ObjectPoolItem& item = _objectPoolItems[k];
         if (item.ObjectName != name) continue;
-        for (auto& ref : item.PooledObjects) {
-            GameObject* copy = ref.Get();
-            // A copy destroyed with someone else's hierarchy is replaced rather than handed out.
-            if (!copy || copy->IsPendingDestroy()) {
-                copy = Resources::Instantiate(item.ObjectToPool, &GetTransform());
-                if (!copy) return nullptr;
-                copy->SetActive(false);
-                ref.Reset(copy);
+        // The copies in order, skipping those enabled since they were last disabled (in use).
+        const std::vector<std::uint64_t>& bits = _candidates[k];
+        for (std::size_t w = 0; w < bits.size(); ++w) {
+            for (std::uint64_t word = bits[w]; word != 0; word &= word - 1) {
+                const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(word));
+                if (i >= item.PooledObjects.size()) break;
+                auto& ref = item.PooledObjects[i];
+                GameObject* copy = ref.Get();
+                // A copy destroyed with someone else's hierarchy is replaced rather than handed out.
+                if (!copy || copy->IsPendingDestroy()) {
+                    copy = Resources::Instantiate(item.ObjectToPool, &GetTransform());
+                    if (!copy) return nullptr;
+                    copy->SetActive(false);
+                    ref.Reset(copy);
+                    Track(*copy, k, i);
+                }
+                // A copy inactive only through its parent is in use: it stays a candidate.
+                if (!copy->ActiveSelf()) return copy;
             }
-            if (!copy->ActiveSelf()) return copy;
         }
-        return CreateCopy(item);
+        return CreateCopy(k);
     }
     return nullptr;
 }

@@ -2,6 +2,7 @@
 // The one pool of pre-made, inactive scene objects. A pooled object is returned by
 // deactivating it; the pool hands out the first inactive copy of a kind and makes one
 // more copy when every copy is in use, so it never runs dry and never shrinks.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -40,9 +41,20 @@ public:
     void OnDestroy() override;
 
 private:
-    engine::GameObject* CreateCopy(ObjectPoolItem& item);
+    class Slot;
+    friend class Slot;
+
+    engine::GameObject* CreateCopy(std::size_t itemIndex);
+    // Gives a new copy its slot component and marks it a candidate.
+    void Track(engine::GameObject& copy, std::size_t itemIndex, std::size_t copyIndex);
+    void SetCandidate(std::size_t itemIndex, std::size_t copyIndex, bool candidate);
 
     std::vector<ObjectPoolItem> _objectPoolItems;
+    // Per item, one bit per copy: set when the copy may be inactive (it was disabled
+    // since it was last enabled). Walking the set bits in order finds the first
+    // inactive copy without touching the copies in use, which a crowd of thousands
+    // would make a long walk on every spawn.
+    std::vector<std::vector<std::uint64_t>> _candidates;
     tavlo::TavLog _log{"ObjectPoolController", tavlo::DebugLevels::Warning};
     static inline engine::Ref<ObjectPoolController> _instance;
 };
