@@ -46,9 +46,20 @@ void GameObject::RefreshActiveInHierarchy() {
         ActivateComponents();
     else
         DeactivateComponents();
-    // Callbacks may re-parent children: walk a copy.
-    std::vector<Transform*> children = _transform.Children();
-    for (Transform* child : children) {
+    // Callbacks may re-parent children: walk a copy. The copies of every level of the
+    // walk share one stack that keeps its capacity, so that (de)activating a character
+    // of a few dozen parts does not allocate.
+    static std::vector<Transform*> copies;
+    const std::size_t base = copies.size();
+    const auto& children = _transform.Children();
+    copies.insert(copies.end(), children.begin(), children.end());
+    const std::size_t end = copies.size();
+    struct Unwind {
+        std::size_t base;
+        ~Unwind() { copies.resize(base); }
+    } unwind{base};
+    for (std::size_t i = base; i < end; ++i) {
+        Transform* child = copies[i];
         if (child->Parent() == &_transform) child->GetGameObject().RefreshActiveInHierarchy();
     }
 }

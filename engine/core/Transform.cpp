@@ -7,6 +7,41 @@
 
 namespace engine {
 
+namespace {
+
+// Translation * rotation * scale, written out: two full matrix products cost several
+// times as much, and every moving object's matrix is rebuilt each step.
+Matrix4 Compose(const Vector3& p, const Quaternion& q, const Vector3& s) {
+    Matrix4 m = glm::mat4_cast(q);
+    m[0] *= s.x;
+    m[1] *= s.y;
+    m[2] *= s.z;
+    m[3] = Vector4(p, 1.0f);
+    return m;
+}
+
+// The product of two affine matrices (last rows 0 0 0 1), which all transforms are.
+Matrix4 MultiplyAffine(const Matrix4& a, const Matrix4& b) {
+    Matrix4 m;
+    for (int c = 0; c < 4; ++c) {
+        const Vector4& bc = b[c];
+        m[c] = a[0] * bc.x + a[1] * bc.y + a[2] * bc.z;
+        if (c == 3) m[c] += a[3];
+    }
+    m[0].w = m[1].w = m[2].w = 0.0f;
+    m[3].w = 1.0f;
+    return m;
+}
+
+// True when a world matrix only translates: the common case of holders and roots
+// placed without rotation or scale, whose children then need no matrix inverse.
+bool OnlyTranslates(const Matrix4& m) {
+    return m[0].x == 1.0f && m[0].y == 0.0f && m[0].z == 0.0f && m[1].x == 0.0f && m[1].y == 1.0f &&
+           m[1].z == 0.0f && m[2].x == 0.0f && m[2].y == 0.0f && m[2].z == 1.0f;
+}
+
+}  // namespace
+
 void Transform::MarkDirty() {
     ++_version;
     _dirty = true;
@@ -19,10 +54,9 @@ void Transform::UpdateWorld() const {
     } else if (!_dirty) {
         return;
     }
-    Matrix4 local = glm::translate(Matrix4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                    glm::scale(Matrix4(1.0f), _localScale);
+    const Matrix4 local = Compose(_localPosition, _localRotation, _localScale);
     if (_parent) {
-        _worldMatrix = _parent->_worldMatrix * local;
+        _worldMatrix = MultiplyAffine(_parent->_worldMatrix, local);
         _worldRotation = _parent->_worldRotation * _localRotation;
         _parentStamp = _parent->_worldStamp;
     } else {
@@ -65,10 +99,15 @@ Vector3 Transform::Position() const {
 }
 
 void Transform::SetPosition(const Vector3& p) {
-    if (_parent)
-        SetLocalPosition(Vector3(glm::inverse(_parent->LocalToWorldMatrix()) * Vector4(p, 1.0f)));
-    else
+    if (!_parent) {
         SetLocalPosition(p);
+        return;
+    }
+    const Matrix4& m = _parent->LocalToWorldMatrix();
+    if (OnlyTranslates(m))
+        SetLocalPosition(p - Vector3(m[3]));
+    else
+        SetLocalPosition(Vector3(glm::inverse(m) * Vector4(p, 1.0f)));
 }
 
 Quaternion Transform::Rotation() const {
@@ -77,10 +116,13 @@ Quaternion Transform::Rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    if (_parent)
-        SetLocalRotation(glm::inverse(_parent->Rotation()) * q);
-    else
+    if (!_parent) {
         SetLocalRotation(q);
+        return;
+    }
+    const Quaternion parent = _parent->Rotation();
+    // A unit quaternion's inverse is its conjugate.
+    SetLocalRotation(glm::conjugate(parent) * q);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {

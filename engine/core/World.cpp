@@ -109,7 +109,15 @@ void World::RunHooks(int list) {
     ++_iterating[list];
     auto& v = _hookLists[list];
     std::size_t n = v.size();
+    // Components lie scattered on the heap: ask for the next ones (and then their
+    // objects, whose transforms hooks mostly read) while this one runs.
+    constexpr std::size_t kAhead = 4;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n && v[i + 2 * kAhead]) __builtin_prefetch(v[i + 2 * kAhead]);
+        if (i + kAhead < n && v[i + kAhead]) {
+            const char* object = reinterpret_cast<const char*>(v[i + kAhead]->_gameObject);
+            for (int line = 1; line < 5; ++line) __builtin_prefetch(object + 64 * line);
+        }
         Component* c = v[i];
         if (!c || !c->_started) continue;
         switch (list) {
@@ -118,7 +126,9 @@ void World::RunHooks(int list) {
             default: c->LateUpdate(); break;
         }
     }
-    if (--_iterating[list] == 0 && _hookListDirty[list]) Compact(list);
+    // Compacting rewrites the index of every component after the first hole: worth it
+    // once holes are a good share of the list, not for the few a frame leaves.
+    if (--_iterating[list] == 0 && _hookListDirty[list] && _hookHoles[list] * 8 > v.size()) Compact(list);
 }
 
 std::size_t World::UpdatingCount() const {
@@ -244,8 +254,14 @@ void World::DestroyNow(GameObject* o) {
         o->_activeSelf = false;
         o->RefreshActiveInHierarchy();
     }
-    std::vector<Transform*> children = o->_transform.Children();
-    for (Transform* child : children) DestroyNow(&child->GetGameObject());
+    // Children are destroyed from a copy (they leave the list as they go); the copies of
+    // every level share one stack that keeps its capacity.
+    static std::vector<Transform*> copies;
+    const std::size_t base = copies.size();
+    copies.insert(copies.end(), o->_transform.Children().begin(), o->_transform.Children().end());
+    const std::size_t end = copies.size();
+    for (std::size_t i = base; i < end; ++i) DestroyNow(&copies[i]->GetGameObject());
+    copies.resize(base);
     for (std::size_t i = 0; i < o->_components.size(); ++i) {
         Component* c = o->_components[i].get();
         if (c->IsDestroyed()) continue;

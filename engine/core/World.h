@@ -117,8 +117,9 @@ private:
     std::vector<Component*> _hookLists[3];
     bool _hookListDirty[3] = {false, false, false};
     // Null slots left by components that stopped receiving a hook; a list is compacted
-    // after its pass, or once half of it is holes, so that a wave of deactivations
-    // outside the passes (trigger callbacks, pools) costs no walk of the list apiece.
+    // after its pass once an eighth of it is holes, or outside a pass once half of it
+    // is, so that a wave of deactivations (trigger callbacks, pools) costs no walk of
+    // the list apiece.
     std::size_t _hookHoles[3] = {0, 0, 0};
     int _iterating[3] = {0, 0, 0};
     std::vector<Ref<Component>> _pendingStart;

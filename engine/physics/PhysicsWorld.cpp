@@ -37,6 +37,16 @@ Vector2 PartingDirection(std::uint32_t a, std::uint32_t b) {
     return {std::cos(angle), std::sin(angle)};
 }
 
+// Asks for the cache lines of an object's layer and transform, a few objects before
+// they are read: a crowd's objects lie scattered on the heap, and walking them one
+// dependent miss at a time is most of what a sync of every collider costs.
+void PrefetchObject(const void* object) {
+    const char* p = static_cast<const char*>(object);
+    for (int line = 0; line < 5; ++line) __builtin_prefetch(p + 64 * line);
+}
+
+constexpr std::uint32_t kPrefetchAhead = 8;
+
 }  // namespace
 
 // Removes the part of an agent's velocity that runs along `direction` (unit, ground plane).
@@ -155,6 +165,7 @@ void PhysicsWorld::Add(Collider& collider) {
     Body& b = _bodies[slot];
     b = Body{};
     b.collider = &collider;
+    b.object = &collider.GetGameObject();
     b.alive = true;
     _cells[slot] = {};
     collider._physics = this;
@@ -238,6 +249,15 @@ void PhysicsWorld::RefileAgentAt(AgentRecord& r, std::uint32_t slot, const Vecto
     r.cells = cells;
 }
 
+void PhysicsWorld::RefileAgentMoved(AgentRecord& r, std::uint32_t slot, Vector2 position) {
+    r.position = position;
+    _agentHot[slot].position = position;
+    const Vector2 extent{r.radius, r.radius};
+    const CellRange cells = _agentGrid.EntryRange(r.position - extent, r.position + extent);
+    _agentGrid.Update(slot, r.cells, 0, cells, 0);
+    r.cells = cells;
+}
+
 std::uint32_t PhysicsWorld::NextStamp() {
     if (++_stamp == 0) {
         for (Body& b : _bodies) b.stamp = 0;
@@ -252,8 +272,8 @@ std::uint32_t PhysicsWorld::NextStamp() {
 void PhysicsWorld::SyncBody(std::uint32_t slot, bool force) {
     Body& b = _bodies[slot];
     Collider& c = *b.collider;
-    const Matrix4& m = c.GetTransform().LocalToWorldMatrix();
-    const auto bits = static_cast<std::uint8_t>(LayerIndex(c.GetGameObject().Layer()) | (c._isStatic ? kStaticBit : 0) |
+    const Matrix4& m = b.object->GetTransform().LocalToWorldMatrix();
+    const auto bits = static_cast<std::uint8_t>(LayerIndex(b.object->Layer()) | (c._isStatic ? kStaticBit : 0) |
                                                 (c._isTrigger ? kTriggerBit : 0));
     // Comparing the matrix is cheaper than rebuilding the shape, and most level
     // geometry and pickups do not move from one step to the next.
@@ -294,8 +314,17 @@ void PhysicsWorld::Unfile(std::uint32_t slot) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (std::uint32_t i = 0; i < _bodies.size(); ++i)
+    const auto n = static_cast<std::uint32_t>(_bodies.size());
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) {
+            const Body& ahead = _bodies[i + kPrefetchAhead];
+            if (ahead.alive) {
+                __builtin_prefetch(ahead.collider);
+                PrefetchObject(ahead.object);
+            }
+        }
         if (_bodies[i].alive) SyncBody(i, false);
+    }
 }
 
 // ---- queries ----
@@ -421,7 +450,13 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
 }
 
 void PhysicsWorld::StepAgents(float dt) {
-    for (std::uint32_t i = 0; i < _agents.size(); ++i) {
+    const auto n = static_cast<std::uint32_t>(_agents.size());
+    for (std::uint32_t i = 0; i < n; ++i) {
+        // Two stages ahead: the agent component, then (once it is in) its object.
+        if (i + 2 * kPrefetchAhead < n && _agents[i + 2 * kPrefetchAhead].alive)
+            __builtin_prefetch(_agents[i + 2 * kPrefetchAhead].agent);
+        if (i + kPrefetchAhead < n && _agents[i + kPrefetchAhead].alive)
+            PrefetchObject(&_agents[i + kPrefetchAhead].agent->GetGameObject());
         AgentRecord& r = _agents[i];
         if (!r.alive) continue;
         PathAgent& agent = *r.agent;
@@ -530,16 +565,20 @@ void PhysicsWorld::Separate() {
     }
 
     if (!pushed) return;
-    for (std::uint32_t i = 0; i < _agents.size(); ++i) {
+    const auto n = static_cast<std::uint32_t>(_agents.size());
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (i + 2 * kPrefetchAhead < n && _agents[i + 2 * kPrefetchAhead].alive)
+            __builtin_prefetch(_agents[i + 2 * kPrefetchAhead].agent);
+        if (i + kPrefetchAhead < n && _agents[i + kPrefetchAhead].alive)
+            PrefetchObject(&_agents[i + kPrefetchAhead].agent->GetGameObject());
         AgentRecord& a = _agents[i];
         if (!a.alive || (a.push.x == 0 && a.push.y == 0)) continue;
         // Pushes slide along walls like any other move, so nobody is shoved through one.
         const MoveResult moved = MoveCircle(a.position, a.push, a.radius, a.height + PathAgent::kClimbHeight,
                                             a.height + a.agent->Height(), a.layer);
-        const Vector3 position{moved.position.x, a.height, moved.position.y};
-        a.agent->GetTransform().SetPosition(position);
+        a.agent->GetTransform().SetPosition(Vector3{moved.position.x, a.height, moved.position.y});
         a.push = {0, 0};
-        RefileAgentAt(a, i, position);
+        RefileAgentMoved(a, i, moved.position);
     }
 }
 

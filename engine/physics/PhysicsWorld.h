@@ -135,6 +135,7 @@ private:
         std::uint8_t grid = kMoving;
         bool alive = false;
         Collider* collider = nullptr;
+        GameObject* object = nullptr;  // the collider's, so its transform is reached in one step
 
         int Layer() const { return bits & kLayerBits; }
         bool IsStatic() const { return (bits & kStaticBit) != 0; }
@@ -195,6 +196,8 @@ private:
     void RefileAgent(AgentRecord& record, std::uint32_t slot);
     // Files an agent whose new world position is known without reading its transform.
     void RefileAgentAt(AgentRecord& record, std::uint32_t slot, const Vector3& position);
+    // As RefileAgentAt within one step, where the agent's size and layer are those just filed.
+    void RefileAgentMoved(AgentRecord& record, std::uint32_t slot, Vector2 position);
     static void DampToward(AgentRecord& record, Vector2 direction);
     std::uint32_t NextStamp();
     bool Collides(int layerA, int layerB) const { return (_collides[layerA] >> layerB) & 1u; }

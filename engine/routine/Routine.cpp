@@ -67,6 +67,8 @@ Routine& Routine::operator=(Routine&& o) noexcept {
         _handle = std::exchange(o._handle, {});
         _declaringClass = std::move(o._declaringClass);
         _name = std::move(o._name);
+        _classLiteral = std::exchange(o._classLiteral, nullptr);
+        _nameLiteral = std::exchange(o._nameLiteral, nullptr);
     }
     return *this;
 }

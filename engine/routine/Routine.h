@@ -131,7 +131,9 @@ public:
     Routine(Routine&& o) noexcept
         : _handle(std::exchange(o._handle, {})),
           _declaringClass(std::move(o._declaringClass)),
-          _name(std::move(o._name)) {}
+          _name(std::move(o._name)),
+          _classLiteral(std::exchange(o._classLiteral, nullptr)),
+          _nameLiteral(std::exchange(o._nameLiteral, nullptr)) {}
     Routine& operator=(Routine&& o) noexcept;
     ~Routine();
     Routine(const Routine&) = delete;
@@ -144,10 +146,27 @@ public:
     Routine&& Named(std::string declaringClass, std::string name) && {
         _declaringClass = std::move(declaringClass);
         _name = std::move(name);
+        _classLiteral = _nameLiteral = nullptr;
         return std::move(*this);
     }
-    const std::string& DeclaringClass() const { return _declaringClass; }
-    const std::string& Name() const { return _name; }
+    // Names written as string literals (the usual case) are kept as pointers and become
+    // strings only when asked for, so that naming a routine allocates nothing.
+    template <std::size_t N, std::size_t M>
+    Routine&& Named(const char (&declaringClass)[N], const char (&name)[M]) && {
+        _declaringClass.clear();
+        _name.clear();
+        _classLiteral = declaringClass;
+        _nameLiteral = name;
+        return std::move(*this);
+    }
+    const std::string& DeclaringClass() const {
+        if (_classLiteral) _declaringClass = std::exchange(_classLiteral, nullptr);
+        return _declaringClass;
+    }
+    const std::string& Name() const {
+        if (_nameLiteral) _name = std::exchange(_nameLiteral, nullptr);
+        return _name;
+    }
 
     Handle Release() { return std::exchange(_handle, {}); }
     Handle GetHandle() const { return _handle; }
@@ -155,8 +174,10 @@ public:
 private:
     friend struct RoutineChildAwaiter;
     Handle _handle;
-    std::string _declaringClass;
-    std::string _name;
+    mutable std::string _declaringClass;
+    mutable std::string _name;
+    mutable const char* _classLiteral = nullptr;
+    mutable const char* _nameLiteral = nullptr;
 };
 
 struct RoutineChildAwaiter {

@@ -82,13 +82,19 @@ void UiSystem::BuildDrawList() { CollectAll(true); }
 void UiSystem::Render() { CollectAll(true); }
 
 void UiSystem::CollectAll(bool draw) {
+    // The groups' hit lists keep their storage from frame to frame.
+    for (Group& g : _groups) {
+        g.hits.clear();
+        _spareHits.push_back(std::move(g.hits));
+    }
     _groups.clear();
     _buttons.clear();
     if (draw) _drawList.Clear();
 
     // Copy: laying out may enable or disable canvases (a size fitter never does, but
     // a component's hooks are not ours to trust).
-    std::vector<Canvas*> canvases = Canvas::All();
+    std::vector<Canvas*>& canvases = _canvases;
+    canvases.assign(Canvas::All().begin(), Canvas::All().end());
     const Vector2 screen = Screen::Size();
     for (Canvas* canvas : canvases) {
         if (!canvas->IsRootCanvas()) continue;
@@ -101,16 +107,27 @@ void UiSystem::CollectAll(bool draw) {
 
     for (Canvas* canvas : canvases) {
         if (!canvas->IsRootCanvas() && !canvas->OverrideSorting()) continue;
-        _groups.push_back({canvas, canvas->SortingOrder(), canvas->EnableSequence(), {}});
+        std::vector<HitEntry> hits;
+        if (!_spareHits.empty()) {
+            hits = std::move(_spareHits.back());
+            _spareHits.pop_back();
+        }
+        _groups.push_back({canvas, canvas->SortingOrder(), canvas->EnableSequence(), std::move(hits)});
     }
-    std::stable_sort(_groups.begin(), _groups.end(), [](const Group& a, const Group& b) {
-        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-    });
+    // Insertion sort: stable, in place (the few groups are nearly in order already).
+    for (std::size_t i = 1; i < _groups.size(); ++i)
+        for (std::size_t j = i; j > 0; --j) {
+            const Group& a = _groups[j - 1];
+            const Group& b = _groups[j];
+            if (!(a.order != b.order ? b.order < a.order : b.sequence < a.sequence)) break;
+            std::swap(_groups[j - 1], _groups[j]);
+        }
 
     for (Group& group : _groups) {
         NodeState state;
         // A nested canvas still fades and passes hits with the groups above it.
-        std::vector<CanvasGroup*> above;
+        std::vector<CanvasGroup*>& above = _above;
+        above.clear();
         for (Transform* t = group.canvas->GetTransform().Parent(); t; t = t->Parent())
             if (CanvasGroup* g = t->GetGameObject().GetComponent<CanvasGroup>(); g && g->Enabled()) above.push_back(g);
         for (auto it = above.rbegin(); it != above.rend(); ++it) {

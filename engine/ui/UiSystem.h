@@ -27,6 +27,7 @@
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
 class Button;
 class Graphic;
 class RectTransform;
@@ -121,6 +122,10 @@ private:
     UiSystem* _previous = nullptr;
 
     std::vector<Group> _groups;
+    // Scratch of CollectAll, kept so that a frame allocates nothing once they are big enough.
+    std::vector<std::vector<HitEntry>> _spareHits;
+    std::vector<Canvas*> _canvases;
+    std::vector<CanvasGroup*> _above;
     std::vector<Ref<Button>> _buttons;  // every active button, in drawing order
     UiDrawList _drawList;
     std::vector<PointerState> _pointers;

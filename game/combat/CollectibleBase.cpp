@@ -1,5 +1,7 @@
 #include "game/combat/CollectibleBase.h"
 
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -42,18 +44,21 @@ void CollectibleBase::Collect(bool withScale, std::function<void()> onComplete) 
         pop.Append(DOScale(t, 0.0f, kPopSeconds));
         // Targeted at the transform, so deactivation kills it with the other tweens.
         pop.SetTarget(&t).SetLink(&GetGameObject());
-        pop.OnComplete([this, onComplete = std::move(onComplete)] {
+        // The effect waits in a member: a closure of `this` alone needs no allocation.
+        _onCollected = std::move(onComplete);
+        pop.OnComplete([this] {
             Collected = true;
             GetGameObject().SetActive(false);
-            if (onComplete) onComplete();
+            if (auto grant = std::exchange(_onCollected, nullptr)) grant();
         });
         return;
     }
-    _moveTween = DOMoveY(t, t.Position().y + kHopHeight, kHopSeconds).OnComplete([this, onComplete = std::move(onComplete)] {
+    _onCollected = std::move(onComplete);
+    _moveTween = DOMoveY(t, t.Position().y + kHopHeight, kHopSeconds).OnComplete([this] {
         Collected = true;
         _isFollow = true;
         _moveTween.Kill();
-        if (onComplete) onComplete();
+        if (auto grant = std::exchange(_onCollected, nullptr)) grant();
     });
 }
 

@@ -60,6 +60,7 @@ private:
     bool _isFollow = false;
     bool _isMoveAnimationPlayed = false;
     engine::Tween _moveTween;
+    std::function<void()> _onCollected;  // what Collect grants when the hop or pop ends
 };
 
 class CollectibleExperienceBehaviour : public CollectibleBase {

@@ -12,13 +12,10 @@ void BloodSplashBehaviour::Awake() { _particleSystem.Reset(GetComponent<Particle
 
 void BloodSplashBehaviour::OnEnable() {
     _playPending = true;
-    Ref<GameObject> self(&GetGameObject());
+    // OnDisable kills the call, so it never outlives the splash; a bare pointer keeps
+    // the closure small enough to need no allocation.
     _hide = Tweens::DelayedCall(
-        kLifetime,
-        [self] {
-            if (GameObject* o = self.Get()) o->SetActive(false);
-        },
-        UpdateType::Unscaled);
+        kLifetime, [this] { GetGameObject().SetActive(false); }, UpdateType::Unscaled);
 }
 
 void BloodSplashBehaviour::LateUpdate() {

@@ -28,12 +28,10 @@ void SetFill(Image* image, std::function<void()> onComplete, float threshold, bo
         if (onComplete) onComplete();
         return;
     }
-    Tweens::To(
+    Tween fill = Tweens::To(
         *image, [image] { return image->FillAmount(); }, [image](float v) { image->SetFillAmount(v); }, threshold,
-        duration)
-        .OnComplete([cb = std::move(onComplete)] {
-            if (cb) cb();
-        });
+        duration);
+    if (onComplete) fill.OnComplete(std::move(onComplete));
 }
 
 }  // namespace

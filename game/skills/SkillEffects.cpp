@@ -37,22 +37,28 @@ GameObject* EnsureGround(Transform& level, float halfSize) {
     return ground;
 }
 
+namespace {
+// The emitters of one effect, gathered into storage that keeps its capacity, so that an
+// effect played on every hit allocates nothing.
+std::vector<ParticleEmitter*>& Emitters(GameObject& object, bool includeInactive) {
+    static std::vector<ParticleEmitter*> emitters;
+    emitters.clear();
+    object.GetComponentsInChildren<ParticleEmitter>(emitters, includeInactive);
+    return emitters;
+}
+}  // namespace
+
 void PlayEmitters(GameObject& object) {
-    std::vector<ParticleEmitter*> emitters;
-    object.GetComponentsInChildren<ParticleEmitter>(emitters);
-    for (ParticleEmitter* e : emitters) e->Play();
+    for (ParticleEmitter* e : Emitters(object, false)) e->Play();
 }
 
 void StopEmitters(GameObject& object) {
-    std::vector<ParticleEmitter*> emitters;
-    object.GetComponentsInChildren<ParticleEmitter>(emitters, true);
-    for (ParticleEmitter* e : emitters) e->Stop();
+    for (ParticleEmitter* e : Emitters(object, true)) e->Stop();
 }
 
 void EffectBehaviour::OnEnable() {
     if (AimAlongUp) {
-        std::vector<ParticleEmitter*> emitters;
-        GetGameObject().GetComponentsInChildren<ParticleEmitter>(emitters);
+        std::vector<ParticleEmitter*>& emitters = Emitters(GetGameObject(), false);
         for (ParticleEmitter* e : emitters) e->System.MutableSettings().direction = GetTransform().Up();
     }
     PlayEmitters(GetGameObject());
