@@ -471,6 +471,12 @@ void PhysicsWorld::Separate() {
     if (_separatingLayers == 0 || _separationStrength <= 0) return;
     const float k = _separationStrength;
     bool pushed = false;
+    // The widest agent that can be filed under a single cell (one wider than half a
+    // cell never is): it bounds how far a neighbour met through its cell can reach.
+    float singleCellRadius = 0;
+    for (const AgentHot& h : _agentHot)
+        if (h.separating) singleCellRadius = std::max(singleCellRadius, h.radius);
+    singleCellRadius = std::min(singleCellRadius, 0.5f * _cellSize);
 
     for (std::uint32_t i = 0; i < _agents.size(); ++i) {
         const AgentHot& ha = _agentHot[i];
@@ -500,15 +506,25 @@ void PhysicsWorld::Separate() {
             // overlap are in the same or neighbouring cells. Each pair is met once: in
             // the shared cell from the lower slot, else from the cell whose forward
             // half (east, north-west, north, north-east) holds the other.
+            // A neighbouring cell is searched only when the agent's reach (with the widest
+            // radius filed under one cell) crosses into it, which leaves out most of them.
             const int x = a.cells.x0, z = a.cells.z0;
             _agentGrid.QueryCell(x, z, [&](std::uint32_t j, bool shared, std::uint8_t) {
                 if (!shared && j > i) part(j);
             });
-            static constexpr int kForward[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-            for (const auto& f : kForward)
-                _agentGrid.QueryCell(x + f[0], z + f[1], [&](std::uint32_t j, bool shared, std::uint8_t) {
+            const float reach = ha.radius + singleCellRadius + 1e-3f;
+            const float lx = ha.position.x - static_cast<float>(x) * _cellSize;
+            const float lz = ha.position.y - static_cast<float>(z) * _cellSize;
+            const bool east = lx + reach > _cellSize, north = lz + reach > _cellSize, west = lx < reach;
+            auto forward = [&](int dx, int dz) {
+                _agentGrid.QueryCell(x + dx, z + dz, [&](std::uint32_t j, bool shared, std::uint8_t) {
                     if (!shared) part(j);
                 });
+            };
+            if (east) forward(1, 0);
+            if (north && west) forward(-1, 1);
+            if (north) forward(0, 1);
+            if (north && east) forward(1, 1);
         } else {
             // A wide agent meets every narrow one itself, and wide ones from the lower slot.
             const std::uint32_t stamp = NextStamp();

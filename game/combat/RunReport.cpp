@@ -1,10 +1,16 @@
 #include "game/combat/RunReport.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <numeric>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/tween/TweenSystem.h"
+#include "game/combat/ObjectPoolController.h"
 #include "engine/core/Time.h"
 #include "game/combat/EnemyBehaviour.h"
 #include "game/combat/LevelPrefabs.h"
@@ -61,6 +67,21 @@ void RunReport::MarkFinished(double gameTime, int heroLevel) {
     _current->HeroLevel = heroLevel;
 }
 
+void RunReport::RecordResources(long long rssKb, int objects, int pooled, int tweens) {
+    if (!_current) return;
+    _current->RssKb = rssKb;
+    _current->Objects = objects;
+    _current->Pooled = pooled;
+    _current->Tweens = tweens;
+}
+
+long long RunReport::ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 void RunReport::EndRun(bool success, int coinsAtEnd) {
     if (!_current) return;
     RunRecord& r = *_current;
@@ -104,7 +125,11 @@ nlohmann::json RunReport::ToJson() const {
                         {"coins", r.Coins},
                         {"peakEnemies", r.PeakEnemies},
                         {"skills", std::move(skills)},
-                        {"frameMs", {{"mean", r.FrameMeanMs}, {"p99", r.FrameP99Ms}, {"max", r.FrameMaxMs}}}});
+                        {"frameMs", {{"mean", r.FrameMeanMs}, {"p99", r.FrameP99Ms}, {"max", r.FrameMaxMs}}},
+                        {"rssKb", r.RssKb},
+                        {"objects", r.Objects},
+                        {"pooled", r.Pooled},
+                        {"tweens", r.Tweens}});
     }
     return {{"runs", std::move(runs)}, {"startupMs", _startupMs}, {"seed", _seed}};
 }
@@ -163,6 +188,13 @@ void RunReportRecorder::OnGameStarted() {
 void RunReportRecorder::OnGameEnded(bool success) {
     if (!_report || !_report->InRun()) return;
     _report->MarkFinished(Time::GameTime(), HeroLevel());
+    int pooled = 0;
+    if (ObjectPoolController* pool = ObjectPoolController::Instance())
+        for (const ObjectPoolItem& item : pool->Items()) pooled += static_cast<int>(item.PooledObjects.size());
+    World* world = World::Current();
+    TweenSystem* tweens = TweenSystem::Current();
+    _report->RecordResources(RunReport::ResidentKb(), world ? static_cast<int>(world->ObjectCount()) : 0, pooled,
+                             tweens ? tweens->TweenCount() + tweens->SequenceCount() : 0);
     _report->EndRun(success, PlayerData::Instance().CurrencyAmount());
     RunCompleted.Raise(_report->Runs().back());
 }

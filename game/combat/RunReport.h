@@ -8,7 +8,8 @@
 //              "duration": 431.2, "heroLevel": 14, "kills": 812, "pickups": 930,
 //              "coins": 152, "peakEnemies": 96,
 //              "skills": [{"skill": "SkillChefKnivesActive", "level": 3}, ...],
-//              "frameMs": {"mean": 0.41, "p99": 1.2, "max": 3.4}}, ...],
+//              "frameMs": {"mean": 0.41, "p99": 1.2, "max": 3.4},
+//              "rssKb": 61240, "objects": 5120, "pooled": 1480, "tweens": 12}, ...],
 //    "startupMs": 120.5, "seed": 42}
 #include <chrono>
 #include <cstdint>
@@ -41,6 +42,12 @@ struct RunRecord {
     double FrameMeanMs = 0;
     double FrameP99Ms = 0;
     double FrameMaxMs = 0;
+    // What the program holds when the results are settled, for endurance runs: resident
+    // memory, scene objects, pooled copies and live tweens.
+    long long RssKb = 0;
+    int Objects = 0;
+    int Pooled = 0;
+    int Tweens = 0;
 };
 
 class RunReport {
@@ -58,6 +65,10 @@ public:
     void RecordFrame(double milliseconds);
     // The level has ended (death or boss): fixes the duration and the hero's level.
     void MarkFinished(double gameTime, int heroLevel);
+    // The program's resources at the end of the run (see RunRecord).
+    void RecordResources(long long rssKb, int objects, int pooled, int tweens);
+    // This process's resident memory in KiB (from /proc/self/statm), or 0 when unknown.
+    static long long ResidentKb();
     // The results are settled; moves the run to Runs().
     void EndRun(bool success, int coinsAtEnd);
 

@@ -47,6 +47,19 @@ TEST(RunReportJson, HoldsOneObjectPerCompletedRun) {
     EXPECT_DOUBLE_EQ(run["frameMs"]["max"].get<double>(), 100);
 }
 
+TEST(RunReportJson, ARunCarriesTheResourcesHeldAtItsEnd) {
+    RunReport report;
+    report.BeginRun("Kitchen", 1, 0, 0);
+    report.RecordResources(RunReport::ResidentKb(), 5000, 1400, 12);
+    report.EndRun(false, 0);
+    const nlohmann::json json = report.ToJson();
+    const nlohmann::json& run = json["runs"][0];
+    EXPECT_GT(run["rssKb"].get<long long>(), 1000) << "this test process holds more than a megabyte";
+    EXPECT_EQ(run["objects"], 5000);
+    EXPECT_EQ(run["pooled"], 1400);
+    EXPECT_EQ(run["tweens"], 12);
+}
+
 TEST(RunReportJson, PercentilesTakeTheNearestRank) {
     const std::pair<double, double> rows[] = {{0, 1}, {50, 2}, {75, 3}, {99, 4}, {100, 4}};
     for (auto [percent, value] : rows) EXPECT_EQ(RunReport::Percentile({4, 1, 3, 2}, percent), value) << percent;
