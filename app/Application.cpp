@@ -31,6 +31,10 @@ Application::~Application() = default;
 
 namespace {
 
+// Taken while the program's statics are set up, before main: start-up is counted from
+// (about) the process start, command line and data folder included.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+
 // Relays the window's lifecycle to the scene the way a phone relays app switches.
 void RelayWindowEvent(World& world, const SDL_Event& e) {
     if (e.type != SDL_WINDOWEVENT) return;
@@ -63,7 +67,7 @@ int Application::Run() {
         _options.seed ? *_options.seed
                       : static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
-    const auto processStart = std::chrono::steady_clock::now();
+    const auto processStart = kProcessStart;
 
     // A screenshot needs a window (an offscreen one will do) but not real time: such runs
     // go on the virtual clock at full speed and draw only the frame they save.

@@ -8,9 +8,15 @@
 
 namespace engine {
 
+// The liveness tokens come from a slab of their own rather than the general heap: the
+// tokens of objects made together (a character's parts and components) then share
+// cache lines, and a component checking its references to its own parts every step
+// reads one line instead of several scattered ones.
+std::shared_ptr<char> NewLivenessToken();
+
 class Object {
 public:
-    Object() : _token(std::make_shared<char>(0)), _instanceId(++_nextId) {}
+    Object() : _token(NewLivenessToken()), _instanceId(++_nextId) {}
     virtual ~Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
