@@ -43,7 +43,11 @@ void FloatingTextBehaviour::FixedUpdate() {
         if (!(cam = _cam.Get())) return;
     }
     Transform& t = GetTransform();
-    t.LookAt(t.Position() + cam->GetTransform().Forward());
+    const Vector3 forward = cam->GetTransform().Forward();
+    // The camera does not turn, so after its first step a number already faces its way;
+    // hundreds of numbers are up at once in a big fight.
+    if (glm::dot(t.Forward(), forward) > 0.999999f) return;
+    t.LookAt(t.Position() + forward);
 }
 
 Color DamageTextColor(int damage, const std::array<Color, 5>& colors) {

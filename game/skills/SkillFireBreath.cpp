@@ -75,8 +75,8 @@ Routine SkillFireBreath::Breath() {
     if (ParticleEmitter* particle = _particle.Get()) particle->Play();
     for (int i = 0;;) {
         // Hits may kill enemies, which changes nothing in the list (dead ones stay).
-        std::vector<Ref<EnemyBehaviour>> now = _enemies;
-        for (auto& ref : now)
+        _tick.assign(_enemies.begin(), _enemies.end());
+        for (auto& ref : _tick)
             if (EnemyBehaviour* enemy = ref.Get(); enemy && !enemy->IsDied && enemy->IsActiveAndEnabled()) HitToEnemy(*enemy);
         co_await WaitForSeconds{kTickInterval};
         i += 1;

@@ -45,6 +45,9 @@ private:
     engine::Ref<engine::ParticleEmitter> _particle;
     engine::Transform* _fire;
     std::vector<engine::Ref<EnemyBehaviour>> _enemies;
+    // The list as one tick found it, in storage kept between ticks (a tick never waits
+    // midway, so overlapping breaths can share it).
+    std::vector<engine::Ref<EnemyBehaviour>> _tick;
     engine::Ref<PlayerBehaviour> _player;
     float _baseSpeedMin = 0, _baseSpeedMax = 0;
     int _breaths = 0;

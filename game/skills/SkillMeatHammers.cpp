@@ -39,10 +39,14 @@ void SkillMeatHammers::ContinuousSkillActivated() {
         t.LookAt(2.0f * t.Position() - Vector3{heroPosition.x, GetTransform().Position().y, heroPosition.z});
         const Vector3 euler = t.EulerAngles();
         t.SetEulerAngles({0, euler.y, euler.z});
-        Tweens::DelayedCall(kLifetime, [ref = Ref<MeatHammerBehaviour>(behaviour), hammer = Ref<GameObject>(hammer), placement] {
-            MeatHammerBehaviour* b = ref.Get();
-            if (GameObject* h = hammer.Get(); h && (!b || b->Placement() == placement)) h->SetActive(false);
-        }, UpdateType::Unscaled).SetLink(hammer);
+        // The call is linked to the hammer, so it never runs once the hammer is gone: bare
+        // pointers keep the closure small enough to need no allocation.
+        if (behaviour)
+            Tweens::DelayedCall(kLifetime, [behaviour, placement] {
+                if (behaviour->Placement() == placement) behaviour->GetGameObject().SetActive(false);
+            }, UpdateType::Unscaled).SetLink(hammer);
+        else
+            Tweens::DelayedCall(kLifetime, [hammer] { hammer->SetActive(false); }, UpdateType::Unscaled).SetLink(hammer);
     }
 }
 
