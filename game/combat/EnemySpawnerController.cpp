@@ -86,6 +86,7 @@ void EnemySpawnerController::SpawnCycle() {
 }
 
 void EnemySpawnerController::SpawnOne(ObjectName kind) {
+    if (_maxEnemies > 0 && EnemyBehaviour::ActiveCount() >= _maxEnemies) return;
     LevelBehaviour* level = LevelBehaviour::Instance();
     PlayerBehaviour* hero = level ? level->Player.Get() : nullptr;
     ObjectPoolController* pool = ObjectPoolController::Instance();

@@ -52,6 +52,11 @@ public:
     void SetSpawnInterval();
     void SetInterval(float seconds) { _mainLoopIterationInterval = seconds; }
     float Interval() const { return _mainLoopIterationInterval; }
+    // The field's cap: no spawn cycle adds an enemy while this many are active (0: no
+    // cap). It keeps a long boss fight's crowd, the pool and the frame bounded; the boss
+    // itself always comes.
+    void SetMaxEnemies(int count) { _maxEnemies = count; }
+    int MaxEnemies() const { return _maxEnemies; }
 
     // A point on the ground at `radius` from `center`, at a random angle.
     static engine::Vector3 RandomCircle(const engine::Vector3& center, float radius);
@@ -74,6 +79,7 @@ private:
 
     EnemyData _enemyData;
     float _mainLoopIterationInterval;
+    int _maxEnemies = 0;
     engine::WaitForSeconds _mainLoopIterationTime{kDefaultInterval};
     bool _shouldContinueToSpawnEnemies = false;
     std::vector<Enemy> _enemies;

@@ -127,6 +127,7 @@ LevelBehaviour* BuildLevel(const LevelSettings& level, const CombatData& data, T
 
     GameObject* spawner = GameObject::Create("EnemySpawner", t);
     behaviour->EnemySpawner.Reset(spawner->AddComponent<EnemySpawnerController>(level.Enemies, level.SpawnInterval));
+    behaviour->EnemySpawner->SetMaxEnemies(level.MaxEnemies);
     GameObject* health = GameObject::Create("CollectibleHealthSpawner", t);
     behaviour->CollectibleHealthSpawner.Reset(
         health->AddComponent<CollectibleHealthSpawnerController>(level.HealthSpawnerRadius));

@@ -81,6 +81,7 @@ struct LevelSettings {
     float ArenaHalfSize = 55;  // the walls stand at +-this on x and z
     EnemyData Enemies;
     float SpawnInterval = EnemySpawnerController::kDefaultInterval;
+    int MaxEnemies = 0;  // the spawner's cap on the field ("maxEnemies"); 0: none
     float HealthSpawnerRadius = 40;
     float DistanceBuffSpawnerRadius = 40;
     std::vector<LevelBox> Obstacles;

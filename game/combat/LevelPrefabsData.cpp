@@ -128,6 +128,7 @@ LevelSettings ParseLevel(const AssetDocument& document, const CombatData& data) 
     level.Walls = floor["walls"].ColorValue();
     level.ArenaHalfSize = root["arenaHalfSize"].Float(10.0f, 500.0f);
     level.SpawnInterval = root["spawnInterval"].Float(0.1f, 60.0f);
+    level.MaxEnemies = root.IntOr("maxEnemies", 0, 0, 100000);
     level.HealthSpawnerRadius = root["healthSpawnerRadius"].Float(0.0f, level.ArenaHalfSize);
     level.DistanceBuffSpawnerRadius = root["distanceBuffSpawnerRadius"].Float(0.0f, level.ArenaHalfSize);
 

@@ -90,6 +90,7 @@ TEST(CombatData, BadLevelDataNamesTheFileAndField) {
         {R"("boss": "Watermelon",)", "", "boss: is missing"},
         {R"("top": "#5B8DD9")", R"("top": "blue")", "sky.top: must be a colour"},
         {R"("spawnInterval": 2.5)", R"("spawnInterval": 0)", "spawnInterval: must be >= 0.1"},
+        {R"("maxEnemies": 600)", R"("maxEnemies": -1)", "maxEnemies: must be >= 0"},
     };
     for (const Row& r : rows) {
         const std::string text = Replace(kitchen, r.from, r.to);

@@ -149,6 +149,21 @@ TEST_F(Spawning, TheBossComesNearTheOriginTwiceAsLarge) {
     EXPECT_EQ(Spawner()->Data().BossEnemyName, ObjectName::Watermelon);
 }
 
+TEST_F(Spawning, ACappedFieldTakesNoMoreUntilSomeoneDies) {
+    StartLevel();
+    EnemySpawnerController* spawner = QuickSpawner({{ObjectName::Tomato, 1.0f}});
+    spawner->SetMaxEnemies(5);
+    PlayerData::Instance().SetIsFirstSkillSelected(true);
+    for (int i = 0; i < 6; ++i) Cycle(kQuickInterval);
+    EXPECT_EQ(ActiveCount(ObjectName::Tomato), 5) << "two a cycle up to the cap";
+    Active(ObjectName::Tomato).front()->SetActive(false);
+    Cycle(kQuickInterval);
+    EXPECT_EQ(ActiveCount(ObjectName::Tomato), 5);
+    // The boss is not held back by the cap.
+    ASSERT_NE(spawner->SpawnBossEnemy(), nullptr);
+    EXPECT_EQ(EnemyBehaviour::ActiveCount(), 6);
+}
+
 TEST_F(Spawning, StopsOnceTheLevelIsFinished) {
     StartLevel();
     PlayerData::Instance().SetIsFirstSkillSelected(true);
