@@ -10,4 +10,7 @@ class AllocCounter {
 public:
     // Calls of operator new since the program started.
     static std::uint64_t Count();
+    // While on, every allocation writes its call stack to stderr (for finding where a
+    // measured loop allocates; set it around the loop only).
+    static void SetTracing(bool on);
 };

@@ -16,7 +16,8 @@
 //   ./bench/chef-bench --benchmark_filter=Stress
 // The rows of one run also report how a load scales against the load half its size
 // ("vsHalf": mean step over the mean step of the row before). CHEF_STRESS_FRAMES=N
-// shortens the measured part for a quick look.
+// shortens the measured part for a quick look; CHEF_STRESS_TRACE_ALLOCS=1 prints the call
+// stack of every allocation made inside the measured frames.
 //
 // The harness keeps the load steady between frames (outside the timed part): the hero
 // neither dies nor levels up (a level-up would pause the game for the upgrade popup),
@@ -217,9 +218,11 @@ public:
         Steer(dt);
         const long long stepsBefore = _start.Steps;
         const std::uint64_t before = AllocCounter::Count();
+        AllocCounter::SetTracing(_traceAllocations);
         const auto t0 = Clock::now();
         world.StepFrame(dt);
         const auto t1 = Clock::now();
+        AllocCounter::SetTracing(false);
         Sample s;
         s.allocations = AllocCounter::Count() - before;
         s.seconds = std::chrono::duration<double>(t1 - t0).count();
@@ -228,6 +231,7 @@ public:
         return s;
     }
 
+    void TraceAllocations(bool on) { _traceAllocations = on; }
     int DamageTexts() const { return CountActive(ObjectName::DamageText); }
     long long Kills() const { return _kills; }
     int Projectiles() const { return CountActive(ObjectName::ChefKnife) + CountActive(ObjectName::KetchupBottle); }
@@ -349,6 +353,7 @@ private:
     long long _kills = 0;
     EventHandle _died;
     bool _ok = false;
+    bool _traceAllocations = false;
 };
 
 // Mean step of the previous row, for the scaling ratio.
@@ -369,6 +374,8 @@ void BM_StressField(benchmark::State& state) {
     }
     for (int i = 0; i < kWarmupSteps; ++i) scene->Frame(kStep);
 
+    // CHEF_STRESS_TRACE_ALLOCS=1: the call stack of every allocation inside the measured frames, to stderr.
+    if (const char* trace = std::getenv("CHEF_STRESS_TRACE_ALLOCS")) scene->TraceAllocations(*trace == '1');
     const int stepsWanted = MeasuredSteps();
     const int framesWanted = std::max(1, stepsWanted * kMeasuredFrames / kMeasuredSteps);
     std::vector<double> steps, fixed, frames;
