@@ -1,5 +1,7 @@
 #include "engine/routine/Routine.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineScheduler.h"
 
@@ -7,55 +9,78 @@ namespace engine {
 
 namespace {
 
+// Under AddressSanitizer every frame comes from the plain heap, so that a use of a
+// finished routine's frame is still reported rather than hidden by a reused block.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooledFrames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooledFrames = false;
+#else
+constexpr bool kPooledFrames = true;
+#endif
+#else
+constexpr bool kPooledFrames = true;
+#endif
+
 // Free lists of coroutine frames by size, in steps of kFrameGrain bytes; larger
-// frames go straight to the heap. The blocks are kept for the life of the thread.
+// frames go straight to the heap. A class that runs dry is refilled with a chunk of
+// blocks, as many as it has handed out so far (at least kMinChunkBlocks, at most
+// kMaxChunkBytes a chunk), so that a rising number of routines reaches its peak in a
+// few allocations instead of one per new routine. Chunks are never given back: the lists
+// keep what the thread's peak needed for the life of the thread. The pool is plain
+// pointers and counts, so it needs no destruction and a frame freed by a static
+// destructor still finds it.
 constexpr std::size_t kFrameGrain = 64;
 constexpr std::size_t kFrameClasses = 32;  // frames up to 2 KiB are pooled
+constexpr std::size_t kMinChunkBlocks = 8;
+constexpr std::size_t kMaxChunkBytes = 64 * 1024;
 
 struct FramePool {
     struct Block {
         Block* next;
     };
     Block* free[kFrameClasses] = {};
-
-    ~FramePool() {
-        for (Block*& head : free)
-            while (head) {
-                Block* next = head->next;
-                ::operator delete(head);
-                head = next;
-            }
-    }
+    std::size_t carved[kFrameClasses] = {};
 };
 
-FramePool& Frames() {
-    thread_local FramePool pool;
-    return pool;
-}
+thread_local constinit FramePool tFrames;
 
 std::size_t FrameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain - 1; }
+
+void Refill(FramePool& pool, std::size_t c) {
+    const std::size_t blockSize = (c + 1) * kFrameGrain;
+    const std::size_t count = std::max(kMinChunkBlocks, std::min(pool.carved[c], kMaxChunkBytes / blockSize));
+    auto* chunk = static_cast<unsigned char*>(::operator new(count * blockSize));
+    // Linked so that the chunk's first block is handed out first.
+    for (std::size_t i = count; i-- > 0;) {
+        auto* block = reinterpret_cast<FramePool::Block*>(chunk + i * blockSize);
+        block->next = pool.free[c];
+        pool.free[c] = block;
+    }
+    pool.carved[c] += count;
+}
 
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t c = FrameClass(size);
-    if (c >= kFrameClasses) return ::operator new(size);
-    FramePool& pool = Frames();
-    if (FramePool::Block* block = pool.free[c]) {
-        pool.free[c] = block->next;
-        return block;
-    }
-    return ::operator new((c + 1) * kFrameGrain);
+    if (!kPooledFrames || c >= kFrameClasses) return ::operator new(size);
+    FramePool& pool = tFrames;
+    if (!pool.free[c]) Refill(pool, c);
+    FramePool::Block* block = pool.free[c];
+    pool.free[c] = block->next;
+    return block;
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
     if (!frame) return;
     const std::size_t c = FrameClass(size);
-    if (c >= kFrameClasses) {
+    if (!kPooledFrames || c >= kFrameClasses) {
         ::operator delete(frame);
         return;
     }
-    FramePool& pool = Frames();
+    FramePool& pool = tFrames;
     auto* block = static_cast<FramePool::Block*>(frame);
     block->next = pool.free[c];
     pool.free[c] = block;

@@ -91,8 +91,10 @@ public:
         std::exception_ptr exception;
 
         // Frames come from size classes that keep what finished routines gave back, so
-        // that starting a routine allocates nothing once a frame of its size has been
-        // freed before (main thread only, like the rest of the frame loop).
+        // that starting a routine allocates nothing once the number of routines alive has
+        // reached its peak. Each thread keeps its own lists for its whole life (in practice
+        // only the frame loop's thread runs routines). Under AddressSanitizer frames come
+        // from the plain heap, so a use of a finished routine's frame is still caught.
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size) noexcept;
 

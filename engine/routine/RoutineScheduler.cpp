@@ -14,31 +14,37 @@ RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
 RoutineTask* RoutineScheduler::FindTask(std::uint64_t id) const {
     if (id == 0) return nullptr;
-    for (auto& t : _tasks)
-        if (t->id == id && !t->finished) return t.get();
+    for (RoutineTask* t : _tasks)
+        if (t->id == id && !t->finished) return t;
     return nullptr;
+}
+
+void RoutineScheduler::GrowTaskRecords() {
+    const std::size_t n = std::max(kMinTaskChunk, _taskRecords);
+    _taskChunks.push_back(std::make_unique<RoutineTask[]>(n));
+    _taskRecords += n;
+    // Room for every record in both lists, so neither grows until the next chunk.
+    _tasks.reserve(_taskRecords);
+    _spareTasks.reserve(_taskRecords);
+    RoutineTask* chunk = _taskChunks.back().get();
+    for (std::size_t i = n; i-- > 0;) _spareTasks.push_back(&chunk[i]);
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* host) {
     if (!routine.IsValid()) return {};
-    std::unique_ptr<RoutineTask> task;
-    if (!_spareTasks.empty()) {
-        task = std::move(_spareTasks.back());
-        _spareTasks.pop_back();
-        *task = RoutineTask{};
-    } else {
-        task = std::make_unique<RoutineTask>();
-    }
+    if (_spareTasks.empty()) GrowTaskRecords();
+    RoutineTask* task = _spareTasks.back();
+    _spareTasks.pop_back();
+    *task = RoutineTask{};
     task->id = ++_nextId;
     task->current = routine.GetHandle();
     task->host = host;
     task->root = std::move(routine);
-    task->root.GetHandle().promise().task = task.get();
+    task->root.GetHandle().promise().task = task;
     if (host) host->_hostedRoutines++;
-    RoutineTask* raw = task.get();
-    _tasks.push_back(std::move(task));
-    RoutineHandle handle{raw->id};
-    Resume(*raw);
+    _tasks.push_back(task);
+    RoutineHandle handle{task->id};
+    Resume(*task);
     return handle;
 }
 
@@ -95,7 +101,7 @@ void RoutineScheduler::StopAllHostedBy(Component* host) {
     ++_phaseDepth;
     std::size_t count = _tasks.size();
     for (std::size_t i = 0; i < count && i < _tasks.size(); ++i) {
-        RoutineTask* t = _tasks[i].get();
+        RoutineTask* t = _tasks[i];
         if (t->host != host || t->finished) continue;
         t->stopped = true;
         if (!t->running) Finish(*t);
@@ -112,7 +118,7 @@ void RoutineScheduler::StopAllHostedBy(Component* host) {
 void RoutineScheduler::StopAll() {
     ++_phaseDepth;
     for (std::size_t i = 0; i < _tasks.size(); ++i) {
-        RoutineTask* t = _tasks[i].get();
+        RoutineTask* t = _tasks[i];
         if (t->finished) continue;
         t->stopped = true;
         if (!t->running) Finish(*t);
@@ -128,7 +134,7 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 
 std::size_t RoutineScheduler::Count() const {
     std::size_t n = 0;
-    for (auto& t : _tasks) n += t->finished ? 0 : 1;
+    for (RoutineTask* t : _tasks) n += t->finished ? 0 : 1;
     return n;
 }
 
@@ -160,7 +166,7 @@ void RoutineScheduler::RunPhase(Phase phase) {
     // Routines started during this pass have already taken their first step.
     std::size_t count = _tasks.size();
     for (std::size_t i = 0; i < count; ++i) {
-        RoutineTask* t = _tasks[i].get();
+        RoutineTask* t = _tasks[i];
         if (IsReady(*t, phase)) Resume(*t);
     }
     --_phaseDepth;
@@ -171,14 +177,14 @@ void RoutineScheduler::CompactIfIdle(bool always) {
     if (_phaseDepth > 0 || !_hasDead) return;
     if (!always && _dead * 2 < _tasks.size()) return;
     // Only compact when no task is mid-step (a finished task may be referenced up the stack).
-    for (auto& t : _tasks)
+    for (RoutineTask* t : _tasks)
         if (t->running) return;
     std::size_t w = 0;
     for (std::size_t r = 0; r < _tasks.size(); ++r) {
         if (_tasks[r]->finished)
-            _spareTasks.push_back(std::move(_tasks[r]));
+            _spareTasks.push_back(_tasks[r]);
         else
-            _tasks[w++] = std::move(_tasks[r]);
+            _tasks[w++] = _tasks[r];
     }
     _tasks.resize(w);
     _hasDead = false;
