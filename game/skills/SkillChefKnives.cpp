@@ -1,6 +1,7 @@
 #include "game/skills/SkillChefKnives.h"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -14,11 +15,69 @@ namespace chef {
 
 using namespace engine;
 
+namespace {
+
+// Room kept in the shared lists: about as many enemies as fit side by side within
+// kTargetRadius, so a denser crowd later in a run does not grow them.
+constexpr std::size_t kTargetCapacity = 512;
+
+struct TargetKey {
+    float sqrDistance;
+    std::size_t queryIndex;  // breaks ties, so equal distances keep the query's order
+    Collider* collider;
+    bool operator<(const TargetKey& o) const {
+        return sqrDistance < o.sqrDistance || (sqrDistance == o.sqrDistance && queryIndex < o.queryIndex);
+    }
+};
+
+// Never freed, so a volley ended by a static destructor still has somewhere to give its list.
+std::vector<std::vector<Ref<EnemyBehaviour>>>& FreeTargetLists() {
+    static auto* lists = new std::vector<std::vector<Ref<EnemyBehaviour>>>();
+    return *lists;
+}
+
+}  // namespace
+
 void FindTargets(const Vector3& centre, int enemyLayer, std::vector<Collider*>& out) {
     Physics::OverlapSphere(centre, kTargetRadius, enemyLayer, out);
-    std::stable_sort(out.begin(), out.end(), [&](Collider* a, Collider* b) {
-        return math::SqrDistance(a->GetTransform().Position(), centre) < math::SqrDistance(b->GetTransform().Position(), centre);
-    });
+    // The order std::stable_sort by distance gives, without the buffer a stable sort
+    // takes from the heap on every call: the keys live in storage that keeps its capacity.
+    static std::vector<TargetKey> keys;
+    keys.clear();
+    for (std::size_t i = 0; i < out.size(); ++i)
+        keys.push_back({math::SqrDistance(out[i]->GetTransform().Position(), centre), i, out[i]});
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t i = 0; i < keys.size(); ++i) out[i] = keys[i].collider;
+}
+
+VolleyTargets::VolleyTargets() {
+    auto& free = FreeTargetLists();
+    if (free.empty()) return;
+    _enemies = std::move(free.back());
+    free.pop_back();
+}
+
+VolleyTargets::~VolleyTargets() {
+    _enemies.clear();
+    if (_enemies.capacity() == 0) return;
+    try {
+        FreeTargetLists().push_back(std::move(_enemies));
+    } catch (const std::bad_alloc&) {
+        // The list is simply freed.
+    }
+}
+
+void VolleyTargets::Find(const Vector3& centre, int enemyLayer) {
+    static std::vector<Collider*> found;
+    if (found.capacity() < kTargetCapacity) found.reserve(kTargetCapacity);
+    if (_enemies.capacity() < kTargetCapacity) _enemies.reserve(kTargetCapacity);
+    FindTargets(centre, enemyLayer, found);
+    _enemies.clear();
+    for (Collider* c : found) _enemies.emplace_back(c->GetGameObject().GetComponent<EnemyBehaviour>());
+}
+
+EnemyBehaviour* VolleyTargets::Get(int i) const {
+    return i >= 0 && i < Count() ? _enemies[static_cast<std::size_t>(i)].Get() : nullptr;
 }
 
 void SkillChefKnives::OnAwake() { _enemyLayer = EnemyBehaviour::LayerMask(); }
@@ -34,16 +93,14 @@ void SkillChefKnives::ContinuousSkillActivated() {
 }
 
 Routine SkillChefKnives::Volley(int count) {
-    std::vector<Collider*> targets;
-    FindTargets(GetTransform().Position(), _enemyLayer, targets);
     // The list is taken once; enemies that die during the volley keep their place.
-    std::vector<Ref<EnemyBehaviour>> enemies;
-    for (Collider* c : targets) enemies.emplace_back(c->GetGameObject().GetComponent<EnemyBehaviour>());
-    const int m = static_cast<int>(enemies.size());
+    VolleyTargets enemies;
+    enemies.Find(GetTransform().Position(), _enemyLayer);
+    const int m = enemies.Count();
     for (int i = 0; i < count; ++i) {
         const Vector3 placer = _placer ? _placer->Position() : GetTransform().Position();
         Vector3 aim;
-        if (EnemyBehaviour* enemy = i < m ? enemies[static_cast<std::size_t>(i)].Get() : nullptr) {
+        if (EnemyBehaviour* enemy = enemies.Get(i)) {
             aim = enemy->GetTransform().Position();
             aim.y = placer.y;
         } else {

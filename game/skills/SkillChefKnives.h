@@ -26,6 +26,27 @@ constexpr float kLaunchGap = 0.1f;           // seconds of scaled time between t
 // Enemies' colliders within kTargetRadius of `centre`, nearest first (stable).
 void FindTargets(const engine::Vector3& centre, int enemyLayer, std::vector<engine::Collider*>& out);
 
+// A volley's targets, taken once when it starts: the enemies FindTargets finds, kept by
+// weak reference while the volley runs. The lists come from a free list shared by every
+// volley (main thread only) and go back to it, capacity kept, when the volley's routine
+// ends or is stopped, so that volleys allocate nothing once a few have run. Volleys of
+// one skill may overlap, so each holds its own list.
+class VolleyTargets {
+public:
+    VolleyTargets();
+    ~VolleyTargets();
+    VolleyTargets(const VolleyTargets&) = delete;
+    VolleyTargets& operator=(const VolleyTargets&) = delete;
+
+    void Find(const engine::Vector3& centre, int enemyLayer);
+    int Count() const { return static_cast<int>(_enemies.size()); }
+    // The i-th nearest at the start, or null when it is gone (or i is past the end).
+    EnemyBehaviour* Get(int i) const;
+
+private:
+    std::vector<engine::Ref<EnemyBehaviour>> _enemies;
+};
+
 class SkillChefKnives : public SkillBase {
 public:
     explicit SkillChefKnives(std::shared_ptr<const chef::SkillData> data = nullptr, engine::Transform* placer = nullptr)

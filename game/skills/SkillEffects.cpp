@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/combat/EnemyBehaviour.h"
+#include "game/skills/EffectPool.h"
 
 namespace chef {
 
@@ -73,16 +73,15 @@ Routine EffectBehaviour::EndAfterLifetime() {
         GetGameObject().SetActive(false);
 }
 
-GameObject* SpawnEffect(const std::string& prefab, const Vector3& position, const Quaternion& rotation,
+GameObject* SpawnEffect(std::string_view prefab, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
-    GameObject* effect = Resources::Instantiate(prefab, parent);
-    if (!effect) return nullptr;
-    // The prefab wakes (and plays) where it was built: show it again at its place, which
-    // clears that first play and starts the effect afresh.
-    effect->SetActive(false);
-    effect->GetTransform().SetPositionAndRotation(position, rotation);
-    effect->SetActive(true);
-    return effect;
+    const EffectPool::Copy effect = EffectPool::Take(prefab, parent);
+    if (!effect.object) return nullptr;
+    if (effect.pooled)
+        if (auto* behaviour = effect.object->GetComponent<EffectBehaviour>()) behaviour->SetEnding(EffectBehaviour::End::Deactivate);
+    effect.object->GetTransform().SetPositionAndRotation(position, rotation);
+    effect.object->SetActive(true);
+    return effect.object;
 }
 
 namespace effects {

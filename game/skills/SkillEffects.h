@@ -1,11 +1,11 @@
 #pragma once
 // What the skills show: particle presets for their effects, and the small component
-// that ends an effect object once it has played (pooled effects are deactivated, copies
-// destroyed). Skill objects sit on kSkillLayer, which touches only enemies and the
+// that ends an effect object once it has played (pooled effects are deactivated, one-off
+// copies destroyed). Skill objects sit on kSkillLayer, which touches only enemies and the
 // ground, so thousands of projectile contacts are never tested against each other.
 // Falling skills land on a trigger tagged "Ground" whose top is the floor (y = 0).
 
-#include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -39,6 +39,10 @@ public:
     enum class End { Deactivate, Destroy };
     explicit EffectBehaviour(float lifetime = 1.0f, End end = End::Destroy) : _lifetime(lifetime), _end(end) {}
 
+    End Ending() const { return _end; }
+    // Read when the lifetime is over, so a copy taken into a pool may change it after it woke.
+    void SetEnding(End end) { _end = end; }
+
     // Emitters aimed along the object's up axis at play time (a poof takes the
     // rotation of the hammer's effect point).
     bool AimAlongUp = false;
@@ -55,8 +59,10 @@ private:
 void PlayEmitters(engine::GameObject& object);
 void StopEmitters(engine::GameObject& object);
 
-// Instantiates an effect prefab at a world position and rotation under `parent`.
-engine::GameObject* SpawnEffect(const std::string& prefab, const engine::Vector3& position,
+// Shows an effect prefab at a world position and rotation under `parent`: a copy from the
+// EffectPool, which ends by deactivating (a one-off copy when the pool is full ends as
+// its prefab says).
+engine::GameObject* SpawnEffect(std::string_view prefab, const engine::Vector3& position,
                                 const engine::Quaternion& rotation, engine::Transform* parent);
 
 namespace effects {

@@ -29,16 +29,14 @@ void SkillHomingKetchup::ContinuousSkillActivated() {
 }
 
 Routine SkillHomingKetchup::Volley(int count) {
-    std::vector<Collider*> targets;
-    FindTargets(GetTransform().Position(), _enemyLayer, targets);
-    std::vector<Ref<EnemyBehaviour>> enemies;
-    for (Collider* c : targets) enemies.emplace_back(c->GetGameObject().GetComponent<EnemyBehaviour>());
-    const int m = static_cast<int>(enemies.size());
+    VolleyTargets enemies;
+    enemies.Find(GetTransform().Position(), _enemyLayer);
+    const int m = enemies.Count();
     for (int i = 0; i < count; ++i) {
         const Vector3 placer = _placer ? _placer->Position() : GetTransform().Position();
         Vector3 aim;
         GameObject* targetEnemy = nullptr;
-        if (EnemyBehaviour* enemy = i < m ? enemies[static_cast<std::size_t>(i)].Get() : nullptr) {
+        if (EnemyBehaviour* enemy = enemies.Get(i)) {
             aim = enemy->GetTransform().Position();
             aim.y = placer.y;
             targetEnemy = &enemy->GetGameObject();
@@ -133,6 +131,11 @@ void KetchupLiquidBehaviour::Initialize(SkillHomingKetchup& skill, GameObject* t
     _skill.Reset(&skill);
     _targetTransform.Reset(targetEnemy);
     _targetPosition = target;
+}
+
+void KetchupLiquidBehaviour::Awake() {
+    _found.reserve(kFoundCapacity);
+    _enemies.reserve(kFoundCapacity);
 }
 
 void KetchupLiquidBehaviour::OnEnable() {

@@ -86,12 +86,16 @@ public:
     static constexpr float kBurstRadius = 1.25f;
     static constexpr float kLifetime = 2.5f;      // seconds of scaled time unless it bursts
     static constexpr const char* kBurstPrefab = "Skills/KetchupBurst";
+    // Room kept for the enemies a burst finds: about as many as fit side by side within
+    // kBurstRadius.
+    static constexpr std::size_t kFoundCapacity = 64;
 
     void Initialize(SkillHomingKetchup& skill, engine::GameObject* targetEnemy, const engine::Vector3& target);
     void Blow();
     bool Blowed() const { return _blowed; }
     const engine::Vector3& TargetPosition() const { return _targetPosition; }
 
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;

@@ -25,8 +25,9 @@ void SkillMeatHammers::ContinuousSkillActivated() {
     if (!pool || !_hammerPlacer) return;
     PlayerBehaviour* hero = Player();
     const Vector3 heroPosition = hero ? hero->GetTransform().Position() : GetTransform().Position();
-    for (int angle : RingAngles(GetCurrentValue(PropertyType::ProjectileCount, false))) {
-        _hammerPlacer->SetLocalRotation(math::Euler(0, static_cast<float>(angle), 0));
+    const int ring = RingSize(GetCurrentValue(PropertyType::ProjectileCount, false));
+    for (int i = 0; i < ring; ++i) {
+        _hammerPlacer->SetLocalRotation(math::Euler(0, static_cast<float>(RingAngle(i, ring)), 0));
         const Vector3 p = (_hammerPlacer->LocalPosition() + _hammerPlacer->Forward()) * kRingRadius;
         GameObject* hammer = pool->SpawnObject(ObjectName::MeatHammer);
         if (!hammer) continue;

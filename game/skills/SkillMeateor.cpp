@@ -1,13 +1,11 @@
 #include "game/skills/SkillMeateor.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "game/combat/EnemyBehaviour.h"
+#include "game/skills/EffectPool.h"
 #include "game/skills/SkillEffects.h"
 
 namespace chef {
@@ -17,6 +15,8 @@ using namespace engine;
 void SkillMeateor::OnAwake() {
     SkillBase::OnAwake();
     _enemyLayer = EnemyBehaviour::LayerMask();
+    _candidates.reserve(kCandidateCapacity);
+    _near.reserve(kCandidateCapacity);
 }
 
 void SkillMeateor::OnSkillUpgraded(SkillType, int) { StartContinuousSkill(GetCurrentValue(PropertyType::Cooldown, false)); }
@@ -25,17 +25,19 @@ Vector3 SkillMeateor::GetCrowdedPoint() {
     const int layer = _enemyLayer ? _enemyLayer : EnemyBehaviour::LayerMask();
     const Vector3 centre = GetTransform().Position();
     Physics::OverlapSphere(centre, kSearchRadius, layer, _candidates);
-    _records.clear();
+    // The first of the largest crowd in query order: only a strictly larger one takes over.
+    EnemyPositionData best;
+    bool found = false;
     for (Collider* candidate : _candidates) {
         const Vector3 at = candidate->GetTransform().Position();
-        _records.push_back({Physics::OverlapSphere(at, kCrowdRadius, layer, _near), at});
+        const int count = Physics::OverlapSphere(at, kCrowdRadius, layer, _near);
+        if (!found || count > best.NearestEnemyCount) best = {count, at};
+        found = true;
     }
-    std::stable_sort(_records.begin(), _records.end(),
-                     [](const EnemyPositionData& a, const EnemyPositionData& b) { return a.NearestEnemyCount > b.NearestEnemyCount; });
     float x, z;
-    if (!_records.empty()) {
-        x = _records.front().Position.x;
-        z = _records.front().Position.z;
+    if (found) {
+        x = best.Position.x;
+        z = best.Position.z;
     } else {
         const Vector2 u = Random::InsideUnitCircle();
         x = centre.x + kRandomSpread * u.x;
@@ -46,10 +48,11 @@ Vector3 SkillMeateor::GetCrowdedPoint() {
 
 void SkillMeateor::ContinuousSkillActivated() {
     const Vector3 p = GetCrowdedPoint();
-    GameObject* meteor = Resources::Instantiate(kMeteorPrefab, nullptr);
-    if (!meteor) return;
-    meteor->GetTransform().SetPosition(p);
-    if (auto* behaviour = meteor->GetComponent<MeateorBehaviour>()) behaviour->SetSkill(this);
+    const EffectPool::Copy meteor = EffectPool::Take(kMeteorPrefab, LevelRoot());
+    if (!meteor.object) return;
+    meteor.object->GetTransform().SetPosition(p);
+    if (auto* behaviour = meteor.object->GetComponent<MeateorBehaviour>()) behaviour->Launch(this, meteor.pooled);
+    meteor.object->SetActive(true);
 }
 
 void MeateorBehaviour::Awake() {
@@ -57,6 +60,22 @@ void MeateorBehaviour::Awake() {
     _transform = &GetTransform();
     if (Transform* root = SkillBase::LevelRoot()) _transform->SetParent(root, Space::World);
     _model = _transform->ChildCount() > 0 ? _transform->GetChild(0) : nullptr;
+    _found.reserve(kFoundCapacity);
+    _enemies.reserve(kFoundCapacity);
+}
+
+void MeateorBehaviour::Launch(SkillMeateor* skill, bool pooled) {
+    _skill.Reset(skill);
+    _pooled = pooled;
+    _landed = false;
+    // The tumble starts upright, as on a new copy.
+    if (_model) _model->SetLocalRotation(Quaternion{1, 0, 0, 0});
+}
+
+void MeateorBehaviour::OnEnable() {
+    // Switched on again after it landed without being put away (its level was switched
+    // off in that frame): it must not fall on.
+    if (_landed) PutAway();
 }
 
 void MeateorBehaviour::Update() {
@@ -83,7 +102,22 @@ void MeateorBehaviour::Impact() {
         for (auto& ref : _enemies)
             if (EnemyBehaviour* enemy = ref.Get()) skill->HitToEnemy(*enemy);
     }
-    GameObject::Destroy(&GetGameObject());
+    PutAway();
+}
+
+void MeateorBehaviour::PutAway() {
+    if (!_pooled) {
+        GameObject::Destroy(&GetGameObject());
+        return;
+    }
+    StartCoroutine(std::move(SwitchOffAtEndOfFrame()).Named("MeateorBehaviour", "SwitchOffAtEndOfFrame"));
+}
+
+// A destroyed meteor stays in its frame's picture (it goes at the end of the frame): a
+// pooled one is switched off at the same point, after the frame was drawn.
+Routine MeateorBehaviour::SwitchOffAtEndOfFrame() {
+    co_await WaitForEndOfFrame{};
+    GetGameObject().SetActive(false);
 }
 
 }  // namespace chef

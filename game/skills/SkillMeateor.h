@@ -1,11 +1,13 @@
 #pragma once
 // Meateor: at every cooldown a burning chunk of meat falls on the most crowded spot near
-// the hero and damages every enemy around the impact.
+// the hero and damages every enemy around the impact. The meteors and their impacts are
+// copies from the EffectPool.
 
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
 #include "game/skills/SkillBase.h"
 
 namespace engine {
@@ -23,6 +25,9 @@ public:
     // points it back along this offset, so it lands on the spot.
     static constexpr engine::Vector3 kDropOffset{1.14f, 7.5f, 4.27f};
     static constexpr const char* kMeteorPrefab = "Skills/Meateor";
+    // Room kept for the enemies a crowd search finds: about as many as fit side by side
+    // within kSearchRadius, so a denser crowd later in a run does not grow the lists.
+    static constexpr std::size_t kCandidateCapacity = 512;
 
     struct EnemyPositionData {
         int NearestEnemyCount = 0;
@@ -45,7 +50,6 @@ private:
     int _enemyLayer = 0;
     std::vector<engine::Collider*> _candidates;
     std::vector<engine::Collider*> _near;
-    std::vector<EnemyPositionData> _records;
 };
 
 class MeateorBehaviour : public engine::Component {
@@ -57,23 +61,32 @@ public:
     // the meteor lands anyway rather than falling forever.
     static constexpr float kLowestHeight = -1.0f;
     static constexpr const char* kImpactPrefab = "Skills/MeateorImpact";
+    // Room kept for the enemies an impact finds: about as many as fit side by side
+    // within kImpactRadius.
+    static constexpr std::size_t kFoundCapacity = 128;
 
-    void SetSkill(SkillMeateor* skill) { _skill.Reset(skill); }
+    // Sets the meteor off for `skill`, before its copy is activated at the start point.
+    // A pooled copy is switched off once it has landed, a one-off copy destroyed.
+    void Launch(SkillMeateor* skill, bool pooled);
     SkillMeateor* Skill() const { return _skill.Get(); }
     bool Landed() const { return _landed; }
 
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
     void Impact();
+    void PutAway();
+    engine::Routine SwitchOffAtEndOfFrame();
 
     engine::Transform* _transform = nullptr;
     engine::Transform* _model = nullptr;
     engine::Ref<SkillMeateor> _skill;
     int _enemyLayer = 0;
     bool _landed = false;
+    bool _pooled = false;
     std::vector<engine::Collider*> _found;
     std::vector<engine::Ref<EnemyBehaviour>> _enemies;
 };

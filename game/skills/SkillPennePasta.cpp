@@ -12,12 +12,13 @@ namespace chef {
 
 using namespace engine;
 
+int RingSize(float projectileCount) { return std::max(1, static_cast<int>(projectileCount)); }
+
 std::vector<int> RingAngles(float projectileCount) {
-    const int n = std::max(1, static_cast<int>(projectileCount));
-    const int step = 360 / n;
+    const int n = RingSize(projectileCount);
     std::vector<int> angles;
     angles.reserve(static_cast<std::size_t>(n));
-    for (int i = 1; i <= n; ++i) angles.push_back(i * step);
+    for (int i = 0; i < n; ++i) angles.push_back(RingAngle(i, n));
     return angles;
 }
 

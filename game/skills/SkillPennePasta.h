@@ -55,5 +55,9 @@ private:
 // step = 360 / n in whole degrees. A count below 1 is taken as 1, so an owned skill
 // always shows at least one piece.
 std::vector<int> RingAngles(float projectileCount);
+// The same one piece at a time, for callers that place pieces without keeping a list:
+// the number of pieces, and the angle of piece `index` (0-based) of a ring of `size`.
+int RingSize(float projectileCount);
+constexpr int RingAngle(int index, int size) { return (index + 1) * (360 / size); }
 
 }  // namespace chef

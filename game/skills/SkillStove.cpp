@@ -29,9 +29,11 @@ void SkillStove::ContinuousSkillActivated() {
     for (auto& p : _particles)
         if (ParticleEmitter* e = p.Get()) e->Play();
     const unsigned burst = ++_burst;
-    Tweens::DelayedCall(kFlameSeconds, [self = Ref<SkillStove>(this), burst] {
+    // The call is linked to the skill, so it never runs once the skill is gone: a bare
+    // pointer keeps the closure small enough to need no allocation.
+    Tweens::DelayedCall(kFlameSeconds, [stove = this, burst] {
         // A later burst that is still burning keeps its flames.
-        if (SkillStove* stove = self.Get(); stove && stove->_burst == burst) stove->StopFlames();
+        if (stove->_burst == burst) stove->StopFlames();
     }, UpdateType::Unscaled).SetLink(this);
     _enemies.clear();
     for (Collider* c : _found)

@@ -124,7 +124,7 @@ TEST_F(AreaSkillsTest, TheMeteorFallsOnTheLargestCrowd) {
     ASSERT_NE(falling, nullptr);
     EXPECT_LT(falling->Position().y, 7.5f);
     Seconds(1.0);
-    EXPECT_EQ(level->GetTransform().Find("Meateor"), nullptr) << "gone at the impact";
+    EXPECT_FALSE(falling->GetGameObject().ActiveSelf()) << "put away at the impact";
     EXPECT_NE(level->GetTransform().Find("MeateorImpact"), nullptr);
     int hit = 0;
     for (EnemyBehaviour* e : six) hit += DamageTaken(e) == 25;
