@@ -83,7 +83,7 @@ bool PathAgent::Warp(const Vector3& position) {
     ClearVelocity();
     _detourSide = 0;
     UpdateRemaining(position);
-    if (_physics) _physics->RefileAgent(_physics->_agents[_slot], _slot);
+    if (_physics) _physics->RecordAgent(_physics->_agents[_slot], _slot);
     return true;
 }
 

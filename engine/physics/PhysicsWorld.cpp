@@ -50,9 +50,9 @@ constexpr std::uint32_t kPrefetchAhead = 8;
 }  // namespace
 
 // Removes the part of an agent's velocity that runs along `direction` (unit, ground plane).
-void PhysicsWorld::DampToward(AgentRecord& record, Vector2 direction) {
-    const float along = glm::dot(record.velocity, direction);
-    if (along > 0) record.velocity -= direction * along;
+void PhysicsWorld::DampToward(Vector2& velocity, Vector2 direction) {
+    const float along = glm::dot(velocity, direction);
+    if (along > 0) velocity -= direction * along;
 }
 
 PhysicsWorld::PhysicsWorld(World& world, const PhysicsSettings& settings)
@@ -60,8 +60,7 @@ PhysicsWorld::PhysicsWorld(World& world, const PhysicsSettings& settings)
       _cellSize(settings.cellSize > 0 ? settings.cellSize : 2.0f),
       _separationStrength(std::clamp(settings.separationStrength, 0.0f, 1.0f)),
       _grids{SpatialGrid(_cellSize, settings.bucketBits - 3), SpatialGrid(_cellSize, settings.bucketBits - 1),
-             SpatialGrid(_cellSize, settings.bucketBits)},
-      _agentGrid(_cellSize, settings.bucketBits - 1) {
+             SpatialGrid(_cellSize, settings.bucketBits)} {
     assert(_current == nullptr && "only one PhysicsWorld may exist at a time");
     std::fill(std::begin(_collides), std::end(_collides), ~0u);
     _current = this;
@@ -135,16 +134,10 @@ void PhysicsWorld::SetCellSize(float cellSize) {
     for (SpatialGrid& g : _grids) g.Reset(cellSize);
     std::fill(&_layerCounts[0][0], &_layerCounts[0][0] + kGridCount * LayerMask::kLayerCount, 0u);
     std::fill(std::begin(_layersIn), std::end(_layersIn), 0u);
-    _agentGrid.Reset(cellSize);
     for (std::uint32_t i = 0; i < _bodies.size(); ++i) {
         if (!_bodies[i].alive) continue;
         _cells[i] = {};
         SyncBody(i);
-    }
-    for (std::uint32_t i = 0; i < _agents.size(); ++i) {
-        if (!_agents[i].alive) continue;
-        _agents[i].cells = {};
-        RefileAgent(_agents[i], i);
     }
 }
 
@@ -161,6 +154,7 @@ void PhysicsWorld::Add(Collider& collider) {
         _bodies.emplace_back();
         _cells.emplace_back();
         _matrices.emplace_back(1.0f);
+        _bodyAgent.push_back(kNoSlot);
     }
     Body& b = _bodies[slot];
     b = Body{};
@@ -172,6 +166,12 @@ void PhysicsWorld::Add(Collider& collider) {
     collider._slot = slot;
     SyncBody(slot);
     if (CharacterMover* mover = collider.AsMover()) _movers.push_back(mover);
+    // An agent on the same object is placed as this collider is read (either may join first).
+    for (const auto& component : b.object->Components())
+        if (auto* agent = dynamic_cast<PathAgent*>(component.get()); agent && agent->_physics == this) {
+            if (_agents[agent->_slot].body == kNoSlot) LinkAgentBody(agent->_slot, slot);
+            break;
+        }
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -179,6 +179,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     const std::uint32_t slot = collider._slot;
     Body& b = _bodies[slot];
     Unfile(slot);
+    if (_bodyAgent[slot] != kNoSlot) UnlinkAgentBody(_bodyAgent[slot]);
     b.alive = false;
     b.collider = nullptr;
     _pendingFree.push_back(slot);
@@ -212,56 +213,57 @@ void PhysicsWorld::AddAgent(PathAgent& agent) {
     AgentRecord& r = _agents[slot];
     r = AgentRecord{};
     r.agent = &agent;
+    r.object = &agent.GetGameObject();
     r.alive = true;
     r.velocity = Flat(agent._velocity);
     agent._physics = this;
     agent._slot = slot;
-    RefileAgent(r, slot);
+    RecordAgent(r, slot);
+    for (const auto& component : agent.GetGameObject().Components())
+        if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->_physics == this) {
+            LinkAgentBody(slot, collider->_slot);
+            break;
+        }
 }
 
 void PhysicsWorld::RemoveAgent(PathAgent& agent) {
     if (agent._physics != this) return;
     const std::uint32_t slot = agent._slot;
     AgentRecord& r = _agents[slot];
-    _agentGrid.Remove(slot, r.cells);
+    if (r.body != kNoSlot) UnlinkAgentBody(slot);
     r = AgentRecord{};
     _agentHot[slot] = AgentHot{};
     _freeAgentSlots.push_back(slot);
     agent._physics = nullptr;
 }
 
-void PhysicsWorld::RefileAgent(AgentRecord& r, std::uint32_t slot) {
-    RefileAgentAt(r, slot, r.agent->GetTransform().Position());
+void PhysicsWorld::LinkAgentBody(std::uint32_t agentSlot, std::uint32_t bodySlot) {
+    _agents[agentSlot].body = bodySlot;
+    _bodyAgent[bodySlot] = agentSlot;
 }
 
-void PhysicsWorld::RefileAgentAt(AgentRecord& r, std::uint32_t slot, const Vector3& position) {
+void PhysicsWorld::UnlinkAgentBody(std::uint32_t agentSlot) {
+    std::uint32_t& body = _agents[agentSlot].body;
+    _bodyAgent[body] = kNoSlot;
+    body = kNoSlot;
+}
+
+void PhysicsWorld::RecordAgent(AgentRecord& r, std::uint32_t slot) {
+    RecordAgentAt(r, slot, r.agent->GetTransform().Position());
+}
+
+void PhysicsWorld::RecordAgentAt(AgentRecord& r, std::uint32_t slot, const Vector3& position) {
     r.position = Flat(position);
     r.height = position.y;
     r.radius = r.agent->Radius();
-    r.layer = LayerIndex(r.agent->GetGameObject().Layer());
+    r.top = r.agent->Height();
+    r.layer = LayerIndex(r.object->Layer());
     _agentHot[slot] = AgentHot{r.position, r.radius, r.layer, Separating(r.layer)};
-    const Vector2 extent{r.radius, r.radius};
-    const CellRange cells = _agentGrid.EntryRange(r.position - extent, r.position + extent);
-    if (r.cells.Empty())
-        _agentGrid.Insert(slot, cells);
-    else
-        _agentGrid.Update(slot, r.cells, 0, cells, 0);
-    r.cells = cells;
-}
-
-void PhysicsWorld::RefileAgentMoved(AgentRecord& r, std::uint32_t slot, Vector2 position) {
-    r.position = position;
-    _agentHot[slot].position = position;
-    const Vector2 extent{r.radius, r.radius};
-    const CellRange cells = _agentGrid.EntryRange(r.position - extent, r.position + extent);
-    _agentGrid.Update(slot, r.cells, 0, cells, 0);
-    r.cells = cells;
 }
 
 std::uint32_t PhysicsWorld::NextStamp() {
     if (++_stamp == 0) {
         for (Body& b : _bodies) b.stamp = 0;
-        for (AgentRecord& r : _agents) r.stamp = 0;
         _stamp = 1;
     }
     return _stamp;
@@ -323,7 +325,17 @@ void PhysicsWorld::SyncTransforms() {
                 PrefetchObject(ahead.object);
             }
         }
-        if (_bodies[i].alive) SyncBody(i, false);
+        if (!_bodies[i].alive) continue;
+        // An agent's push from this step's separation is written here, with its collider's
+        // read, so that separation need not walk the agents' objects once more.
+        if (const std::uint32_t agent = _bodyAgent[i]; agent != kNoSlot) {
+            AgentRecord& a = _agents[agent];
+            if (a.push.x != 0 || a.push.y != 0) {
+                a.object->GetTransform().SetPosition(Vector3{a.position.x, a.height, a.position.y});
+                a.push = {0, 0};
+            }
+        }
+        SyncBody(i, false);
     }
 }
 
@@ -452,17 +464,17 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
 void PhysicsWorld::StepAgents(float dt) {
     const auto n = static_cast<std::uint32_t>(_agents.size());
     for (std::uint32_t i = 0; i < n; ++i) {
-        // Two stages ahead: the agent component, then (once it is in) its object.
+        // The agent component a little earlier than its object: it is read first.
         if (i + 2 * kPrefetchAhead < n && _agents[i + 2 * kPrefetchAhead].alive)
             __builtin_prefetch(_agents[i + 2 * kPrefetchAhead].agent);
         if (i + kPrefetchAhead < n && _agents[i + kPrefetchAhead].alive)
-            PrefetchObject(&_agents[i + kPrefetchAhead].agent->GetGameObject());
+            PrefetchObject(_agents[i + kPrefetchAhead].object);
         AgentRecord& r = _agents[i];
         if (!r.alive) continue;
         PathAgent& agent = *r.agent;
         agent._velocity.x = r.velocity.x;
         agent._velocity.z = r.velocity.y;
-        RefileAgentAt(r, i, agent.Step(dt, *this));
+        RecordAgentAt(r, i, agent.Step(dt, *this));
         r.velocity = Flat(agent._velocity);
     }
 }
@@ -470,77 +482,39 @@ void PhysicsWorld::StepAgents(float dt) {
 void PhysicsWorld::Separate() {
     if (_separatingLayers == 0 || _separationStrength <= 0) return;
     const float k = _separationStrength;
-    bool pushed = false;
-    // The widest agent that can be filed under a single cell (one wider than half a
-    // cell never is): it bounds how far a neighbour met through its cell can reach.
-    float singleCellRadius = 0;
-    for (const AgentHot& h : _agentHot)
-        if (h.separating) singleCellRadius = std::max(singleCellRadius, h.radius);
-    singleCellRadius = std::min(singleCellRadius, 0.5f * _cellSize);
-
-    for (std::uint32_t i = 0; i < _agents.size(); ++i) {
-        const AgentHot& ha = _agentHot[i];
-        if (!ha.separating) continue;
-        AgentRecord& a = _agents[i];
-        auto part = [&](std::uint32_t j) {
-            const AgentHot& hb = _agentHot[j];
-            if (!hb.separating || !Collides(ha.layer, hb.layer)) return;
-            const Vector2 d = hb.position - ha.position;
-            const float reach = ha.radius + hb.radius;
-            const float dist2 = glm::dot(d, d);
-            if (dist2 >= reach * reach) return;
-            AgentRecord& b = _agents[j];
-            const float dist = std::sqrt(dist2);
-            const Vector2 dir = dist > 1e-5f ? d / dist : PartingDirection(i, j);
-            const Vector2 share = dir * ((reach - dist) * k * 0.5f);
-            a.push -= share;
-            b.push += share;
-            // Bumping into each other costs them the speed they had toward each other,
-            // so a crowd pressing on a target packs loosely instead of squeezing together.
-            DampToward(a, dir);
-            DampToward(b, -dir);
-            pushed = true;
-        };
-        if (a.cells.Count() == 1) {
-            // Agents no wider than half a cell sit in the cell of their centre, so two that
-            // overlap are in the same or neighbouring cells. Each pair is met once: in
-            // the shared cell from the lower slot, else from the cell whose forward
-            // half (east, north-west, north, north-east) holds the other.
-            // A neighbouring cell is searched only when the agent's reach (with the widest
-            // radius filed under one cell) crosses into it, which leaves out most of them.
-            const int x = a.cells.x0, z = a.cells.z0;
-            _agentGrid.QueryCell(x, z, [&](std::uint32_t j, bool shared, std::uint8_t) {
-                if (!shared && j > i) part(j);
-            });
-            const float reach = ha.radius + singleCellRadius + 1e-3f;
-            const float lx = ha.position.x - static_cast<float>(x) * _cellSize;
-            const float lz = ha.position.y - static_cast<float>(z) * _cellSize;
-            const bool east = lx + reach > _cellSize, north = lz + reach > _cellSize, west = lx < reach;
-            auto forward = [&](int dx, int dz) {
-                _agentGrid.QueryCell(x + dx, z + dz, [&](std::uint32_t j, bool shared, std::uint8_t) {
-                    if (!shared) part(j);
-                });
-            };
-            if (east) forward(1, 0);
-            if (north && west) forward(-1, 1);
-            if (north) forward(0, 1);
-            if (north && east) forward(1, 1);
-        } else {
-            // A wide agent meets every narrow one itself, and wide ones from the lower slot.
-            const std::uint32_t stamp = NextStamp();
-            const Vector2 extent{a.radius, a.radius};
-            _agentGrid.Query(_agentGrid.QueryRange(a.position - extent, a.position + extent),
-                             [&](std::uint32_t j, bool shared, std::uint8_t) {
-                                 if (j == i) return;
-                                 if (shared) {
-                                     AgentRecord& b = _agents[j];
-                                     if (j < i || b.stamp == stamp) return;
-                                     b.stamp = stamp;
-                                 }
-                                 part(j);
-                             });
-        }
+    // This step's table of the separating agents, in order of their slots within each cell.
+    _crowd.Begin(_cellSize);
+    for (std::uint32_t i = 0; i < _agentHot.size(); ++i) {
+        const AgentHot& h = _agentHot[i];
+        if (h.separating) _crowd.Add(i, h.position, h.radius, h.layer);
     }
+    _crowd.Finish();
+    const std::uint32_t count = _crowd.Count();
+    if (count == 0) return;
+    _crowdMotion.resize(count);
+    for (std::uint32_t m = 0; m < count; ++m) _crowdMotion[m] = {{0, 0}, _agents[_crowd[m].id].velocity};
+
+    bool pushed = false;
+    _crowd.ForEachPair([&](std::uint32_t ia, std::uint32_t ib) {
+        const CrowdTable::Member& a = _crowd[ia];
+        const CrowdTable::Member& b = _crowd[ib];
+        const Vector2 d = b.position - a.position;
+        const float reach = a.radius + b.radius;
+        const float dist2 = glm::dot(d, d);
+        if (dist2 >= reach * reach || !Collides(static_cast<int>(a.tag), static_cast<int>(b.tag))) return;
+        const float dist = std::sqrt(dist2);
+        const Vector2 dir = dist > 1e-5f ? d / dist : PartingDirection(a.id, b.id);
+        const Vector2 share = dir * ((reach - dist) * k * 0.5f);
+        CrowdMotion& ma = _crowdMotion[ia];
+        CrowdMotion& mb = _crowdMotion[ib];
+        ma.push -= share;
+        mb.push += share;
+        // Bumping into each other costs them the speed they had toward each other,
+        // so a crowd pressing on a target packs loosely instead of squeezing together.
+        DampToward(ma.velocity, dir);
+        DampToward(mb.velocity, -dir);
+        pushed = true;
+    });
 
     for (CharacterMover* mover : _movers) {
         if (mover->AttachedWorld() != this) continue;
@@ -551,50 +525,47 @@ void PhysicsWorld::Separate() {
         const float r = m.shape.Radius();
         const bool pushable = mover->Pushable();
         Vector2 moverPush{0, 0};
-        const std::uint32_t stamp = NextStamp();
-        const Vector2 extent{r, r};
-        _agentGrid.Query(_agentGrid.QueryRange(c - extent, c + extent), [&](std::uint32_t j, bool shared, std::uint8_t) {
-            AgentRecord& b = _agents[j];
-            if (shared) {
-                if (b.stamp == stamp) return;
-                b.stamp = stamp;
-            }
-            if (!b.alive || !Separating(b.layer) || !Collides(moverLayer, b.layer)) return;
-            if (&b.agent->GetGameObject() == &mover->GetGameObject()) return;
+        _crowd.ForEachNear(c, r, [&](std::uint32_t ib) {
+            const CrowdTable::Member& b = _crowd[ib];
+            if (!Collides(moverLayer, static_cast<int>(b.tag))) return;
             const Vector2 d = b.position - c;
             const float reach = r + b.radius;
             const float dist2 = glm::dot(d, d);
             if (dist2 >= reach * reach) return;
+            if (_agents[b.id].object == &mover->GetGameObject()) return;
             const float dist = std::sqrt(dist2);
-            const Vector2 dir = dist > 1e-5f ? d / dist : PartingDirection(mover->_slot, j);
+            const Vector2 dir = dist > 1e-5f ? d / dist : PartingDirection(mover->_slot, b.id);
             const float amount = (reach - dist) * k;
+            CrowdMotion& mb = _crowdMotion[ib];
             if (pushable) {
-                b.push += dir * (amount * 0.5f);
+                mb.push += dir * (amount * 0.5f);
                 moverPush -= dir * (amount * 0.5f);
             } else {
-                b.push += dir * amount;
+                mb.push += dir * amount;
             }
-            DampToward(b, -dir);
+            DampToward(mb.velocity, -dir);
             pushed = true;
         });
         if (moverPush != Vector2{0, 0}) mover->Slide(*this, moverPush);
     }
 
     if (!pushed) return;
-    const auto n = static_cast<std::uint32_t>(_agents.size());
-    for (std::uint32_t i = 0; i < n; ++i) {
-        if (i + 2 * kPrefetchAhead < n && _agents[i + 2 * kPrefetchAhead].alive)
-            __builtin_prefetch(_agents[i + 2 * kPrefetchAhead].agent);
-        if (i + kPrefetchAhead < n && _agents[i + kPrefetchAhead].alive)
-            PrefetchObject(&_agents[i + kPrefetchAhead].agent->GetGameObject());
-        AgentRecord& a = _agents[i];
-        if (!a.alive || (a.push.x == 0 && a.push.y == 0)) continue;
+    for (std::uint32_t m = 0; m < count; ++m) {
+        const std::uint32_t slot = _crowd[m].id;
+        AgentRecord& a = _agents[slot];
+        const CrowdMotion& motion = _crowdMotion[m];
+        a.velocity = motion.velocity;
+        if (motion.push.x == 0 && motion.push.y == 0) continue;
         // Pushes slide along walls like any other move, so nobody is shoved through one.
-        const MoveResult moved = MoveCircle(a.position, a.push, a.radius, a.height + PathAgent::kClimbHeight,
-                                            a.height + a.agent->Height(), a.layer);
-        a.agent->GetTransform().SetPosition(Vector3{moved.position.x, a.height, moved.position.y});
-        a.push = {0, 0};
-        RefileAgentMoved(a, i, moved.position);
+        const MoveResult moved = MoveCircle(a.position, motion.push, a.radius, a.height + PathAgent::kClimbHeight,
+                                            a.height + a.top, a.layer);
+        a.position = moved.position;
+        _agentHot[slot].position = moved.position;
+        // An agent with a collider is placed when its collider is read; the push stays set until then.
+        if (a.body != kNoSlot)
+            a.push = motion.push;
+        else
+            a.object->GetTransform().SetPosition(Vector3{moved.position.x, a.height, moved.position.y});
     }
 }
 

@@ -3,9 +3,12 @@
 // fixed step:
 //   1. path agents steer toward their destinations, sliding along static geometry
 //   2. soft separation pushes overlapping agents (and movers) on separating layers
-//      apart by a fraction of their overlap, each push sliding along walls
+//      apart by a fraction of their overlap, each push sliding along walls; the
+//      crowd is sorted by cell for it afresh in every step (see CrowdTable)
 //   3. every collider's footprint is read from its transform (skipped when its
-//      world matrix did not change); grid cells are re-filed only when they change
+//      world matrix did not change); grid cells are re-filed only when they change.
+//      An agent pushed in step 2 is moved as its collider is read, so that the
+//      agents' scattered objects are walked once for both
 //   4. trigger contacts are found and compared with the previous step's, then
 //      OnTriggerEnter / OnTriggerExit run on the enabled components of both objects
 //
@@ -32,6 +35,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/physics/CrowdTable.h"
 #include "engine/physics/GroundShape.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/SpatialGrid.h"
@@ -127,6 +131,8 @@ private:
     static constexpr std::uint8_t kStaticBit = 0x20;
     static constexpr std::uint8_t kTriggerBit = 0x40;
 
+    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+
     // What a query reads of each collider, one cache line apiece.
     struct alignas(64) Body {
         GroundShape shape;
@@ -144,16 +150,19 @@ private:
 
     struct alignas(64) AgentRecord {
         PathAgent* agent = nullptr;
-        CellRange cells;
+        GameObject* object = nullptr;  // the agent's, reached without reading the agent
         Vector2 position{0, 0};
-        float height = 0;          // world y of the agent's origin
-        Vector2 velocity{0, 0};    // the agent's steering velocity, kept here between steps
+        float height = 0;        // world y of the agent's origin
+        Vector2 velocity{0, 0};  // the agent's steering velocity, kept here between steps
+        // Separation's push of this step, set until the sync pass writes the new position.
         Vector2 push{0, 0};
         float radius = 0;
-        std::uint32_t stamp = 0;
+        float top = 0;                 // the agent's height above its origin
+        std::uint32_t body = kNoSlot;  // a collider on the agent's object: the sync pass places the agent
         std::uint8_t layer = 0;
         bool alive = false;
     };
+    static_assert(sizeof(AgentRecord) == 64);
 
     // The part of an agent record that separation reads for every neighbour,
     // packed so that a whole crowd's worth stays in the first-level cache.
@@ -180,6 +189,10 @@ private:
     // Reads a collider's transform again; unless forced, a collider whose world
     // matrix and layer did not change since the last read is left alone.
     void SyncBody(std::uint32_t slot, bool force = true);
+    // Links an agent with the first collider of its object in this world (either may join first):
+    // the sync pass then writes the agent's separation push as it reads that collider.
+    void LinkAgentBody(std::uint32_t agentSlot, std::uint32_t bodySlot);
+    void UnlinkAgentBody(std::uint32_t agentSlot);
     void File(std::uint32_t slot, std::uint8_t grid, const CellRange& cells, std::uint8_t bits);
     void Unfile(std::uint32_t slot);
     static std::uint8_t GridOf(std::uint8_t bits) {
@@ -193,12 +206,10 @@ private:
     bool IsLive(std::uint32_t slot, const Ref<Collider>& ref) const;
     void Send(Collider& self, std::uint32_t selfSlot, const Ref<Collider>& selfRef, Collider& other,
               std::uint32_t otherSlot, const Ref<Collider>& otherRef, bool enter);
-    void RefileAgent(AgentRecord& record, std::uint32_t slot);
-    // Files an agent whose new world position is known without reading its transform.
-    void RefileAgentAt(AgentRecord& record, std::uint32_t slot, const Vector3& position);
-    // As RefileAgentAt within one step, where the agent's size and layer are those just filed.
-    void RefileAgentMoved(AgentRecord& record, std::uint32_t slot, Vector2 position);
-    static void DampToward(AgentRecord& record, Vector2 direction);
+    void RecordAgent(AgentRecord& record, std::uint32_t slot);
+    // Records an agent whose new world position is known without reading its transform.
+    void RecordAgentAt(AgentRecord& record, std::uint32_t slot, const Vector3& position);
+    static void DampToward(Vector2& velocity, Vector2 direction);
     std::uint32_t NextStamp();
     bool Collides(int layerA, int layerB) const { return (_collides[layerA] >> layerB) & 1u; }
     bool Separating(int layer) const { return (_separatingLayers >> layer) & 1u; }
@@ -229,8 +240,15 @@ private:
 
     std::vector<AgentRecord> _agents;
     std::vector<AgentHot> _agentHot;  // per agent slot
+    std::vector<std::uint32_t> _bodyAgent;  // per body slot: the agent it places, or kNoSlot
     std::vector<std::uint32_t> _freeAgentSlots;
-    SpatialGrid _agentGrid;
+    // Separation's table of this step's separating agents, and per member its push and velocity.
+    struct CrowdMotion {
+        Vector2 push{0, 0};
+        Vector2 velocity{0, 0};
+    };
+    CrowdTable _crowd;
+    std::vector<CrowdMotion> _crowdMotion;
     std::vector<CharacterMover*> _movers;
 
     std::vector<std::uint64_t> _pairs;     // sorted contact keys of the last step

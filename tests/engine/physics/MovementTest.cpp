@@ -1,7 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "PhysicsTestUtil.h"
 
@@ -245,6 +250,125 @@ TEST_F(MovementTest, SeparationSpreadsAStackedCrowd) {
     Step(100);
     EXPECT_GT(SmallestGap(crowd), 0.9f) << "30 agents of radius 0.5 no longer stack";
     EXPECT_EQ(SmallestGap(bystanders), 0.0f) << "a layer that does not separate stays stacked";
+}
+
+// Two agents that overlap, far from everyone else, are pushed apart along the line
+// between them by the separation strength's share of their overlap, half each;
+// pairs in one cell, across cell edges and corners, and with agents wider than half
+// a cell (the default cell is 2 units).
+TEST_F(MovementTest, SeparationPartsEveryOverlappingPairByItsShare) {
+    constexpr int kEnemy = 8, kBoss = 9, kGhost = 10, kCalm = 11;
+    physics.SetLayerSeparating(kEnemy, true);
+    physics.SetLayerSeparating(kBoss, true);
+    physics.SetLayerSeparating(kGhost, true);
+    physics.IgnoreLayerCollision(kEnemy, kGhost);
+    struct Case {
+        const char* name;
+        Vector2 a, b;
+        float radiusA, radiusB;
+        int layerA, layerB;
+        bool parts;
+    };
+    const Case cases[] = {
+        {"one cell", {0.6f, 0.7f}, {1.2f, 1.1f}, 0.5f, 0.5f, kEnemy, kEnemy, true},
+        {"across an edge east", {1.8f, 1.0f}, {2.4f, 1.0f}, 0.5f, 0.5f, kEnemy, kEnemy, true},
+        {"across an edge north", {1.0f, 3.9f}, {1.1f, 4.3f}, 0.4f, 0.3f, kEnemy, kEnemy, true},
+        {"across a corner north-east", {1.8f, 1.8f}, {2.2f, 2.3f}, 0.5f, 0.5f, kEnemy, kEnemy, true},
+        {"across a corner north-west", {2.2f, 1.8f}, {1.8f, 2.2f}, 0.5f, 0.5f, kEnemy, kEnemy, true},
+        {"below zero", {-0.2f, -4.1f}, {0.3f, -3.8f}, 0.5f, 0.5f, kEnemy, kEnemy, true},
+        {"a wide one and a narrow one", {0.5f, 0.5f}, {2.9f, 1.1f}, 2.0f, 0.5f, kBoss, kEnemy, true},
+        {"two wide ones", {0.0f, 0.0f}, {3.2f, 0.5f}, 2.0f, 1.5f, kBoss, kBoss, true},
+        {"layers that ignore each other", {0.6f, 0.7f}, {1.2f, 1.1f}, 0.5f, 0.5f, kEnemy, kGhost, false},
+        {"a layer that does not separate", {0.6f, 0.7f}, {1.2f, 1.1f}, 0.5f, 0.5f, kEnemy, kCalm, false},
+    };
+    std::vector<std::pair<PathAgent*, PathAgent*>> pairs;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        // Each pair 40 units from the next, so that nothing else reaches it.
+        const Vector2 at{40.0f * static_cast<float>(i), 0.0f};
+        const Case& c = cases[i];
+        pairs.emplace_back(Agent({at.x + c.a.x, 0, at.y + c.a.y}, c.layerA, c.radiusA),
+                           Agent({at.x + c.b.x, 0, at.y + c.b.y}, c.layerB, c.radiusB));
+    }
+    Step();
+    const float k = physics.SeparationStrength();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const Vector2 a = Flat(pairs[i].first->GetTransform().Position());
+        const Vector2 b = Flat(pairs[i].second->GetTransform().Position());
+        const float before = glm::length(c.b - c.a);
+        const float overlap = c.radiusA + c.radiusB - before;
+        ASSERT_GT(overlap, 0.0f);
+        EXPECT_NEAR(glm::length(b - a), c.parts ? before + k * overlap : before, 1e-4f);
+        const Vector2 at{40.0f * static_cast<float>(i), 0.0f};
+        EXPECT_NEAR(glm::length((a + b) * 0.5f - (at + (c.a + c.b) * 0.5f)), 0.0f, 1e-4f) << "half each";
+        if (c.parts) {
+            EXPECT_NEAR(glm::dot(glm::normalize(b - a), glm::normalize(c.b - c.a)), 1.0f, 1e-4f) << "along their line";
+        }
+    }
+}
+
+// Moves its object by game code before every physics step.
+class Drifter : public Component {
+public:
+    explicit Drifter(Vector3 perStep) : _perStep(perStep) {}
+    void FixedUpdate() override { GetTransform().SetPosition(GetTransform().Position() + _perStep); }
+
+private:
+    Vector3 _perStep;
+};
+
+// The colliders of a crowd of agents, pushed by separation, steered, moved by game
+// code and warped, are found where their transforms are after every step: probes just
+// inside each one's footprint find it, probes just outside do not. Colliders join
+// before and after their agents, and leave and come back.
+TEST_F(MovementTest, CollidersOfPushedAndMovedAgentsStayWithTheirTransforms) {
+    constexpr int kEnemy = 8;
+    physics.SetLayerSeparating(kEnemy, true);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> coord(-3, 3);
+    GameObject* goal = GameObject::Create("goal");
+    goal->GetTransform().SetPosition({1, 0, -1});
+    std::vector<PathAgent*> agents;
+    std::vector<CapsuleCollider*> colliders;
+    for (int i = 0; i < 48; ++i) {
+        GameObject* o = GameObject::Create("crowd" + std::to_string(i));
+        o->SetLayer(kEnemy);
+        o->GetTransform().SetPosition({coord(rng), 0, coord(rng)});
+        CapsuleCollider* collider = nullptr;
+        if (i % 2 == 0) collider = o->AddComponent<CapsuleCollider>();
+        auto* agent = o->AddComponent<PathAgent>();
+        if (i % 2 == 1 && i % 7 != 0) collider = o->AddComponent<CapsuleCollider>();
+        if (i % 3 == 0) agent->SetTarget(&goal->GetTransform());
+        if (i % 5 == 0) o->AddComponent<Drifter>(Vector3{0.05f, 0, -0.03f});
+        agents.push_back(agent);
+        if (collider) colliders.push_back(collider);
+    }
+    for (int step = 0; step < 60; ++step) {
+        if (step == 10) agents[4]->Warp({2, 0, 2});
+        if (step == 20) colliders[3]->SetEnabled(false);
+        if (step == 30) colliders[3]->SetEnabled(true);
+        if (step == 40) agents[6]->SetEnabled(false);
+        if (step == 45) agents[6]->SetEnabled(true);
+        Step();
+        std::vector<Collider*> found;
+        for (Collider* c : colliders) {
+            if (!c->IsActiveAndEnabled()) continue;
+            const GroundShape shape = c->WorldShape();
+            for (int d = 0; d < 8; ++d) {
+                const float angle = static_cast<float>(d) * 0.785398f;
+                const Vector2 dir{std::cos(angle), std::sin(angle)};
+                for (const float reach : {shape.Radius() - 0.02f, shape.Radius() + 0.02f}) {
+                    const Vector2 p = shape.center + dir * reach;
+                    physics.OverlapSphere({p.x, 1, p.y}, 0.001f, Physics::kAllLayers, found);
+                    const bool inside = std::find(found.begin(), found.end(), c) != found.end();
+                    ASSERT_EQ(inside, reach < shape.Radius())
+                        << "step " << step << ", " << c->GetGameObject().Name() << ", direction " << d;
+                }
+            }
+        }
+    }
+    EXPECT_GT(SmallestGap(agents), 0.3f) << "the crowd did part";
 }
 
 TEST_F(MovementTest, CrowdSurroundsTheHeroWithoutShovingHimOrCrossingWalls) {
