@@ -91,9 +91,10 @@ void ProceduralAnimator::LateUpdate() {
     const float dt = Time::DeltaTime();
     _stateTime += dt;
     Vector3 offset{0, 0, 0};
-    Vector3 euler{0, 0, 0};
+    // The poses pitch and roll, never yaw: math::Euler(pitch, 0, roll) is Pitch * Roll.
+    float pitch = 0;
+    float roll = 0;
     Vector3 scale{1, 1, 1};
-    const Vector3 forward = _restRotation * math::Forward();
     switch (_state) {
         case State::Idle: {
             const float breathe = std::sin(_stateTime * 2 * kPi * 0.6f);
@@ -105,30 +106,38 @@ void ProceduralAnimator::LateUpdate() {
             _phase += dt * _settings.BobFrequency * std::max(amount, 0.4f);
             const float step = std::sin(_phase * kPi);
             offset.y = std::fabs(step) * _settings.BobHeight * amount;
-            euler.x = _settings.LeanDegrees * amount;
-            euler.z = step * 4.0f * amount;
+            pitch = _settings.LeanDegrees * amount;
+            roll = step * 4.0f * amount;
             break;
         }
         case State::Attack: {
             const float t = std::fmod(_stateTime, _settings.AttackSeconds) / _settings.AttackSeconds;
             // Out fast, back slowly, then a short rest before the next hit.
             const float lunge = t < 0.18f ? SmoothStep(t / 0.18f) : SmoothStep(1 - (t - 0.18f) / 0.42f);
-            offset = forward * (_settings.LungeDistance * lunge);
-            euler.x = 18.0f * lunge;
+            offset = (_restRotation * math::Forward()) * (_settings.LungeDistance * lunge);
+            pitch = 18.0f * lunge;
             scale = {1 + _settings.SquashAmount * 0.5f * lunge, 1 - _settings.SquashAmount * lunge,
                      1 + _settings.SquashAmount * 0.5f * lunge};
             break;
         }
         case State::Dead: {
             const float t = SmoothStep(_stateTime / _settings.ToppleSeconds);
-            euler.x = -85.0f * t;
+            pitch = -85.0f * t;
             offset.y = -0.15f * t;
             break;
         }
     }
+    // A running character leans by the same angle step after step.
+    if (pitch != _pitchDegrees) {
+        _pitchDegrees = pitch;
+        _pitch = glm::angleAxis(pitch * math::kDeg2Rad, Vector3{1, 0, 0});
+    }
+    const Quaternion pose = _pitch * glm::angleAxis(roll * math::kDeg2Rad, Vector3{0, 0, 1});
     Transform& tr = GetTransform();
-    tr.SetLocalPositionAndRotation(_restPosition + offset, _restRotation * math::Euler(euler));
-    tr.SetLocalScale(_restScale * scale);
+    tr.SetLocalPositionAndRotation(_restPosition + offset, _restRotation * pose);
+    // The run keeps the rest scale: no write, step after step.
+    const Vector3 localScale = _restScale * scale;
+    if (localScale != tr.LocalScale()) tr.SetLocalScale(localScale);
 }
 
 PlayerAnimationController::PlayerAnimationController(ProceduralAnimator* animator) : _animator(animator) {}

@@ -59,6 +59,9 @@ private:
     engine::Quaternion _restRotation{1, 0, 0, 0};
     engine::Vector3 _restScale{1, 1, 1};
     bool _hasRest = false;
+    // The pitch of the last pose, as a rotation about +X, for the steps that keep it.
+    float _pitchDegrees = 0;
+    engine::Quaternion _pitch{1, 0, 0, 0};
 };
 
 // The hero's animation parameters: "Speed" (float) and "Die" (trigger).
