@@ -52,10 +52,10 @@ struct SequenceChild {
     std::function<void()> callback;
 };
 
-struct Entry {
-    std::uint32_t self = kNoEntry;  // own pool index
-    std::uint32_t generation = 0;
-    std::uint32_t epoch = 0;  // bumped by every seek, so an outer seek notices a callback re-seeked
+// Laid out for the frame update, which visits every playing tween: what it reads of a
+// plain tweener (state, timing, link, target, values, setter and update callback) fills
+// the first four cache lines of the record, and records start on a line.
+struct alignas(64) Entry {
     EntryKind kind = EntryKind::Free;
     ValueKind value = ValueKind::None;
     Property property = Property::Custom;
@@ -75,6 +75,8 @@ struct Entry {
     bool snapping = false;
     bool linked = false;
 
+    std::uint32_t epoch = 0;  // bumped by every seek, so an outer seek notices a callback re-seeked
+    std::uint32_t parent = kNoEntry;  // owning sequence
     int loops = 1;  // -1: forever
     int completedLoops = 0;
     float duration = 0;  // one loop (a sequence: its timeline)
@@ -83,20 +85,23 @@ struct Entry {
     float loopPos = 0;  // seconds into the current loop
     float timeScale = 1;
     float overshoot = kDefaultOvershoot;
-    EaseFunction customEase = nullptr;
+    std::uint32_t self = kNoEntry;  // own pool index
 
-    std::uint32_t parent = kNoEntry;  // owning sequence
+    Ref<Object> link;
+    Transform* transform = nullptr;  // valid while `link` (its GameObject) lives
+    TweenValue start;
+    TweenValue end;
+
+    EaseFunction customEase = nullptr;
+    std::uint32_t generation = 0;
+    AccessorVariant accessor;
+    std::function<void()> onUpdate;
+
+    TweenValue endParam;  // as given: absolute, or an offset when relative
     // Set through TweenSystem::SetTarget, which files the entry by target so that
     // operations by target do not walk every tween.
     const void* target = nullptr;
     std::uint32_t targetPrev = kNoEntry, targetNext = kNoEntry;  // same bucket of the target index
-    Ref<Object> link;
-    Transform* transform = nullptr;  // valid while `link` (its GameObject) lives
-    AccessorVariant accessor;
-
-    TweenValue start;
-    TweenValue end;
-    TweenValue endParam;  // as given: absolute, or an offset when relative
 
     // Paths: the points (the start position first) and cumulative lengths of the
     // sampled curve, so progress moves at a constant speed.
@@ -108,7 +113,7 @@ struct Entry {
     float lastStart = 0;
     double playhead = -1;  // timeline position reached; -1 before the first update of a loop
 
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+    std::function<void()> onStart, onStepComplete, onComplete, onKill;
 
     bool IsLive() const { return kind != EntryKind::Free && !killed; }
     bool Finite() const { return loops >= 0; }

@@ -49,10 +49,11 @@ void TweenSystem::LateFrame() {
     // Tweens created by this frame's callbacks start with the next frame.
     const std::size_t count = _active.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // Entries span a few cache lines and the active ones are spread over the pool.
+        // The active entries are spread over the pool; the part of an entry an update
+        // reads is its first four cache lines.
         if (i + 4 < count) {
             const char* ahead = reinterpret_cast<const char*>(&At(_active[i + 4]));
-            for (int line = 0; line < 3; ++line) __builtin_prefetch(ahead + 64 * line);
+            for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead + 64 * line);
         }
         Entry& e = At(_active[i]);
         if (!e.IsLive() || e.parent != kNoEntry || !e.playing || e.complete) continue;
