@@ -1,6 +1,7 @@
 #include "game/combat/EnemyBehaviour.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -26,23 +27,39 @@ using namespace engine;
 namespace {
 
 constexpr float kBarSeconds = 0.1f;
+// The model turns toward the hero once its heading is off by more than 0.5 degrees:
+// the cosine of half that angle, compared with the dot product of two rotations.
+const float kFacingTolerance = std::cos(0.25f * math::kDeg2Rad);
 // The weapon's grip points along +Y; the hand turns it into the hold.
 const Vector3 kWeaponEuler{0, 0, -90};
+
+// The rotation about +Y that turns +Z toward the ground direction (dx, dz) of the given
+// length, from the half-angle identities rather than trigonometry; the branch keeps the
+// division away from a vanishing half-angle cosine or sine.
+Quaternion YawToward(float dx, float dz, float length) {
+    const float c = dz / length;
+    if (c >= 0) {
+        const float w = std::sqrt(0.5f * (1 + c));
+        return Quaternion{w, 0, dx / (2 * length * w), 0};
+    }
+    const float y = std::copysign(std::sqrt(0.5f * (1 - c)), dx);
+    return Quaternion{dx / (2 * length * y), 0, y, 0};
+}
 
 }  // namespace
 
 EnemyBehaviour::EnemyBehaviour(const EnemySettings& settings, const Parts& parts)
-    : _enemyType(settings.Type),
-      _enemyExperienceLevel(settings.ExperienceLevel),
-      _enemyModel(parts.Model),
-      _healthBarBehaviour(parts.HealthBar),
+    : _enemyModel(parts.Model),
       _enemyAnimation(parts.Animation),
       _health(settings.Health),
       _damage(settings.Damage),
+      _enemyType(settings.Type),
+      _enemyExperienceLevel(settings.ExperienceLevel),
+      _weaponType(settings.Weapon),
+      _healthBarBehaviour(parts.HealthBar),
+      _rightHandThumbTransform(parts.RightHandThumb ? &parts.RightHandThumb->GetGameObject() : nullptr),
       _minGradientColor(settings.MinGradientColor),
       _maxGradientColor(settings.MaxGradientColor),
-      _weaponType(settings.Weapon),
-      _rightHandThumbTransform(parts.RightHandThumb ? &parts.RightHandThumb->GetGameObject() : nullptr),
       _colors(settings.DamageColors) {}
 
 void EnemyBehaviour::Awake() {
@@ -92,6 +109,8 @@ void EnemyBehaviour::OnEnable() {
         anim->ToggleAnimator(true);
         if (ProceduralAnimator* a = anim->Animator()) a->Rebind();
     }
+    _animation.reset();
+    _facing = Quaternion{0, 0, 0, 0};
 }
 
 void EnemyBehaviour::OnDisable() {
@@ -108,7 +127,13 @@ void EnemyBehaviour::SetTarget(Transform* target) {
 }
 
 void EnemyBehaviour::SetAnimation(AnimationType type) {
-    if (EnemyAnimationController* anim = _enemyAnimation.Get()) anim->ChangeAnimation(type);
+    // Nothing else drives an enemy's animator while it is enabled: asking again for the
+    // animation it shows would change nothing.
+    if (_animation == type) return;
+    EnemyAnimationController* anim = _enemyAnimation.Get();
+    if (!anim) return;
+    anim->ChangeAnimation(type);
+    _animation = type;
 }
 
 void EnemyBehaviour::Update() {
@@ -130,17 +155,37 @@ void EnemyBehaviour::FixedUpdate() {
         if (EnemyAnimationController* anim = _enemyAnimation.Get()) anim->ToggleAnimator(false);
         return;
     }
-    const Vector3 heroPosition = player->GetTransform().Position();
-    if (GameObject* model = _enemyModel.Get()) {
-        Transform& t = model->GetTransform();
-        const Vector3 from = t.Position();
-        const Vector3 to{heroPosition.x, from.y, heroPosition.z};
-        if (math::SqrDistance(from, to) > 1e-8f) t.LookAt(to);
-    }
+    FaceHero(player->GetTransform().Position());
     if (agent && agent->ReachedDestination())
         Attack();
     else
         Run();
+}
+
+void EnemyBehaviour::FaceHero(const Vector3& heroPosition) {
+    // The model sits at the enemy's origin: the heading is taken from the enemy's own
+    // placement, which the physics step has just brought up to date.
+    Transform& self = GetTransform();
+    const Vector3 from = self.Position();
+    const float dx = heroPosition.x - from.x;
+    const float dz = heroPosition.z - from.z;
+    const float sqr = dx * dx + dz * dz;
+    if (sqr <= 1e-8f) return;
+    const Quaternion yaw = YawToward(dx, dz, std::sqrt(sqr));
+    const Quaternion local = glm::normalize(glm::conjugate(self.Rotation()) * yaw);
+    // Within a fraction of a degree of the heading last given, the model keeps it and is
+    // not touched at all: in a big chase that is more than half of the steps.
+    if (std::fabs(glm::dot(local, _facing)) >= kFacingTolerance) return;
+    GameObject* model = _enemyModel.Get();
+    if (!model) return;
+    Transform& t = model->GetTransform();
+    if (t.Parent() == &self) {
+        t.SetLocalRotation(local);
+        _facing = local;
+    } else {
+        t.SetRotation(yaw);
+        _facing = Quaternion{0, 0, 0, 0};
+    }
 }
 
 void EnemyBehaviour::Attack() {

@@ -9,6 +9,7 @@
 // skills find it with Physics::OverlapSphere(…, EnemyBehaviour::LayerMask(), …) and
 // GetComponent<EnemyBehaviour>() on the collider's object.
 #include <array>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -103,27 +104,36 @@ public:
 
 private:
     void Die();
+    // Turns the model about the vertical toward the hero.
+    void FaceHero(const engine::Vector3& heroPosition);
 
-    EnemyType _enemyType;
-    CollectibleExperienceLevel _enemyExperienceLevel;
+    // What FixedUpdate reads every step comes first, so that a step touches three cache
+    // lines of the behaviour rather than most of its length.
+    engine::Ref<PlayerBehaviour> _player;
+    engine::Ref<engine::PathAgent> _agent;
+    // The model's rotation last written, relative to the enemy (zero: none yet).
+    engine::Quaternion _facing{0, 0, 0, 0};
+    // The animation last asked of the controller since the body was enabled: the step asks
+    // for one every time, and only a change needs to reach the animator.
+    std::optional<AnimationType> _animation;
+    bool _isRunning = true;
+    bool _timerIsRunning = false;
+    bool _counted = false;
+    float _timeRemaining = kAttackInterval;
     engine::Ref<engine::GameObject> _enemyModel;
-    engine::Ref<HealthBarBehaviour> _healthBarBehaviour;
     engine::Ref<EnemyAnimationController> _enemyAnimation;
     int _health;
     int _damage;
-    engine::Color _minGradientColor;
-    engine::Color _maxGradientColor;
+    int _maxHealth = 0;
+    EnemyType _enemyType;
+    CollectibleExperienceLevel _enemyExperienceLevel;
     WeaponType _weaponType;
+    engine::Ref<HealthBarBehaviour> _healthBarBehaviour;
     engine::Ref<engine::GameObject> _rightHandThumbTransform;
     engine::Ref<engine::GameObject> _weapon;
+    engine::Color _minGradientColor;
+    engine::Color _maxGradientColor;
     std::array<engine::Color, 5> _colors;
-    engine::Ref<engine::PathAgent> _agent;
-    engine::Ref<PlayerBehaviour> _player;
-    int _maxHealth = 0;
-    bool _isRunning = true;
-    float _timeRemaining = kAttackInterval;
-    bool _timerIsRunning = false;
-    bool _counted = false;
 
     static inline int _activeCount = 0;
 };

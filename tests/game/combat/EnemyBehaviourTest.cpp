@@ -63,6 +63,119 @@ TEST_F(Enemies, ChaseTheHeroUntilTheyReachHim) {
     EXPECT_GT(glm::dot(model.Forward(), math::Normalized(-model.Position() * Vector3(1, 0, 1))), 0.98f);
 }
 
+// Made after the enemies, so its fixed step comes right after theirs and before the
+// physics step moves anyone: it measures how far each model's heading is from the hero.
+class HeadingProbe final : public Component {
+public:
+    std::vector<EnemyBehaviour*> Enemies;
+    PlayerBehaviour* Hero = nullptr;
+    float Worst = 0;  // degrees
+    int Measured = 0;
+    void FixedUpdate() override {
+        const Vector3 hero = Hero->GetTransform().Position() * Vector3(1, 0, 1);
+        for (EnemyBehaviour* enemy : Enemies) {
+            const Vector3 toHero = hero - enemy->GetTransform().Position() * Vector3(1, 0, 1);
+            if (glm::length(toHero) < 0.1f) continue;
+            const Vector3 forward = enemy->Model()->GetTransform().Forward() * Vector3(1, 0, 1);
+            Worst = std::max(Worst, math::Angle(forward, toHero));
+            ++Measured;
+        }
+    }
+};
+
+TEST_F(Enemies, FaceTheHeroFromEverySideAndKeepFacingHimAsHeWalks) {
+    // Every quarter and the two straight lines, exactly ahead of and behind the model's rest heading.
+    const Vector3 offsets[] = {{0, 0, 10}, {0, 0, -10}, {10, 0, 0}, {-10, 0, 0}, {7, 0, 7}, {-7, 0, -7},
+                               {3, 0, -9}, {-9, 0, 2}, {0.01f, 0, -10}};
+    std::vector<EnemyBehaviour*> enemies;
+    for (const Vector3& at : offsets) enemies.push_back(SpawnEnemy(ObjectName::Apple, at));
+    auto* probe = GameObject::Create("HeadingProbe")->AddComponent<HeadingProbe>();
+    probe->Hero = Hero();
+    probe->Enemies = enemies;
+    Steps(1);
+    // Within what the angle's arc cosine resolves.
+    EXPECT_LT(probe->Worst, 0.05f) << "the first step turns each model all the way";
+    // The hero walks a quarter circle and more while they close in and crowd him: each
+    // step leaves every model within the turning tolerance of half a degree.
+    for (int k = 0; k < 150; ++k) {
+        const float a = 0.0157f * static_cast<float>(k);
+        Steer({std::cos(a), std::sin(a)});
+        Steps(1);
+    }
+    EXPECT_GE(probe->Measured, 151 * static_cast<int>(std::size(offsets)));
+    EXPECT_LT(probe->Worst, 0.51f);
+    EXPECT_GT(probe->Worst, 0.0f);
+}
+
+TEST_F(Enemies, AnimationFollowsRunAndAttackAlsoInAReusedBody) {
+    struct Case {
+        const char* name;
+        Vector3 first, second;  // where the body is handed out, and where it stands the second time
+        ProceduralAnimator::State firstState, secondState;
+    };
+    const Case cases[] = {
+        {"run, then run again", {0, 0, 12}, {0, 0, -12}, ProceduralAnimator::State::Run, ProceduralAnimator::State::Run},
+        {"attack, then attack again", {0, 0, 1}, {1, 0, 0}, ProceduralAnimator::State::Attack,
+         ProceduralAnimator::State::Attack},
+        {"run, then attack", {0, 0, 12}, {0, 0, 1}, ProceduralAnimator::State::Run, ProceduralAnimator::State::Attack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyBehaviour* enemy = SpawnEnemy(ObjectName::Tomato, c.first);
+        ProceduralAnimator* animator = enemy->GetComponent<EnemyAnimationController>()->Animator();
+        Steps(2);
+        EXPECT_EQ(animator->CurrentState(), c.firstState);
+        // Moved off (or up to the hero) in the middle of its life: the animation changes with it.
+        enemy->GetTransform().SetPosition(c.firstState == ProceduralAnimator::State::Run ? Vector3{0, 0, 1}
+                                                                                          : Vector3{0, 0, 12});
+        Steps(2);
+        EXPECT_NE(animator->CurrentState(), c.firstState);
+        // Back in the pool and out again: the reused body starts idle and takes up its animation.
+        enemy->GetGameObject().SetActive(false);
+        EnemyBehaviour* again = SpawnEnemy(ObjectName::Tomato, c.second);
+        ASSERT_EQ(again, enemy);
+        Steps(2);
+        EXPECT_EQ(animator->CurrentState(), c.secondState);
+        again->GetGameObject().SetActive(false);
+        Steps(1);
+    }
+}
+
+TEST_F(Enemies, RunLeansTheBodyAndAnAttackLungesAndSquashesIt) {
+    EnemyBehaviour* enemy = SpawnEnemy(ObjectName::Tomato, {0, 0, 14});
+    ProceduralAnimator* animator = enemy->GetComponent<EnemyAnimationController>()->Animator();
+    const Transform& body = animator->GetTransform();
+    const Vector3 restScale = body.LocalScale();
+    // Forward lean in degrees: a pitch about +X tips the body's forward axis down.
+    auto lean = [&] { return -std::asin((body.LocalRotation() * math::Forward()).y) * math::kRad2Deg; };
+    const float runLean = animator->GetSettings().LeanDegrees;
+    Steps(5);
+    ASSERT_EQ(animator->CurrentState(), ProceduralAnimator::State::Run);
+    EXPECT_NEAR(lean(), runLean, 1e-3f);
+    EXPECT_EQ(body.LocalScale(), restScale);
+
+    // At the hero: over one attack cycle the body lunges deeper than the run's lean and squashes.
+    enemy->GetTransform().SetPosition({0, 0, 1});
+    Steps(2);
+    ASSERT_EQ(animator->CurrentState(), ProceduralAnimator::State::Attack);
+    float deepest = 0;
+    float flattest = restScale.y;
+    for (int k = 0; k < 50; ++k) {
+        Steps(1);
+        deepest = std::max(deepest, lean());
+        flattest = std::min(flattest, body.LocalScale().y);
+    }
+    EXPECT_GT(deepest, runLean + 5.0f);
+    EXPECT_LT(flattest, restScale.y * 0.95f);
+
+    // Running again: the run's lean and the rest scale come back.
+    enemy->GetTransform().SetPosition({0, 0, 14});
+    Steps(3);
+    ASSERT_EQ(animator->CurrentState(), ProceduralAnimator::State::Run);
+    EXPECT_NEAR(lean(), runLean, 1e-3f);
+    EXPECT_EQ(body.LocalScale(), restScale);
+}
+
 TEST_F(Enemies, DeathDropsTheirExperienceAndReturnsThemToThePool) {
     EnemyBehaviour* enemy = SpawnEnemy(ObjectName::Carrot, {8, 0, 0});
     Steps(1);
