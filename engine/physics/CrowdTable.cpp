@@ -29,17 +29,6 @@ void CrowdTable::Begin(float cellSize) {
     _wide.clear();
 }
 
-// Truncation and a correction instead of std::floor, which is a library call in a
-// build for plain x86-64; the clamp keeps every cell (NaN included) far from int overflow.
-int CrowdTable::CellOf(float coordinate) const {
-    constexpr float kLimit = 1 << 24;
-    float c = coordinate * _inverseCell;
-    if (!(c > -kLimit)) c = -kLimit;
-    if (c > kLimit) c = kLimit;
-    const int i = static_cast<int>(c);
-    return c < static_cast<float>(i) ? i - 1 : i;
-}
-
 void CrowdTable::Add(std::uint32_t id, Vector2 position, float radius, std::uint32_t tag) {
     Member m{position, radius, id, tag, 0, 0};
     if (radius > 0.5f * _cellSize) {

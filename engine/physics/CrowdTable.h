@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/SpatialGrid.h"
 
 namespace engine {
 
@@ -60,7 +61,7 @@ public:
     void ForEachNear(Vector2 center, float radius, Visit&& visit) const;
 
 private:
-    int CellOf(float coordinate) const;
+    int CellOf(float coordinate) const { return CellIndex(coordinate * _inverseCell); }
     std::uint32_t Bucket(int x, int z) const {
         return ((static_cast<std::uint32_t>(x - _x0) & _columnMask)) |
                ((static_cast<std::uint32_t>(z - _z0) & _rowMask) << _columnBits);

@@ -30,30 +30,6 @@ void SpatialGrid::Reset(float cellSize) {
     _entries = 0;
 }
 
-// Cell coordinates stay far from int overflow whatever the input (NaN included).
-int SpatialGrid::Cell(float coordinate) const {
-    constexpr float kLimit = 1 << 24;
-    const float c = std::floor(coordinate * _inverseCell);
-    if (!(c > -kLimit)) return -static_cast<int>(kLimit);
-    if (c > kLimit) return static_cast<int>(kLimit);
-    return static_cast<int>(c);
-}
-
-CellRange SpatialGrid::EntryRange(Vector2 min, Vector2 max) const {
-    if (max.x - min.x <= 2 * Slack() && max.y - min.y <= 2 * Slack()) {
-        const int x = Cell(0.5f * (min.x + max.x));
-        const int z = Cell(0.5f * (min.y + max.y));
-        return {x, z, x, z};
-    }
-    return {Cell(min.x), Cell(min.y), Cell(max.x), Cell(max.y)};
-}
-
-CellRange SpatialGrid::QueryRange(Vector2 min, Vector2 max) const {
-    // The slack reaches every entry filed by its centre alone.
-    const float slack = Slack();
-    return {Cell(min.x - slack), Cell(min.y - slack), Cell(max.x + slack), Cell(max.y + slack)};
-}
-
 std::uint32_t SpatialGrid::NewChunk() {
     if (!_freeChunks.empty()) {
         const std::uint32_t c = _freeChunks.back();

@@ -24,6 +24,16 @@
 
 namespace engine {
 
+// The grid cell of a coordinate already divided by the cell size: its floor, clamped
+// far from int overflow whatever the input (NaN included).
+inline int CellIndex(float scaled) {
+    constexpr float kLimit = 1 << 24;
+    if (!(scaled > -kLimit)) return -static_cast<int>(kLimit);
+    if (scaled > kLimit) return static_cast<int>(kLimit);
+    const int i = static_cast<int>(scaled);
+    return scaled < static_cast<float>(i) ? i - 1 : i;
+}
+
 struct CellRange {
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // inclusive; empty when x1 < x0
 
@@ -44,10 +54,22 @@ public:
     // Changing the cell size drops every entry; the owner files them again.
     void Reset(float cellSize);
 
-    // The cells an entry with these bounds is filed under.
-    CellRange EntryRange(Vector2 min, Vector2 max) const;
+    // The cells an entry with these bounds is filed under. Inline, as the next one:
+    // every moving collider and every query asks once per step.
+    CellRange EntryRange(Vector2 min, Vector2 max) const {
+        if (max.x - min.x <= 2 * Slack() && max.y - min.y <= 2 * Slack()) {
+            const int x = Cell(0.5f * (min.x + max.x));
+            const int z = Cell(0.5f * (min.y + max.y));
+            return {x, z, x, z};
+        }
+        return {Cell(min.x), Cell(min.y), Cell(max.x), Cell(max.y)};
+    }
     // The cells a query over these bounds must visit.
-    CellRange QueryRange(Vector2 min, Vector2 max) const;
+    CellRange QueryRange(Vector2 min, Vector2 max) const {
+        // The slack reaches every entry filed by its centre alone.
+        const float slack = Slack();
+        return {Cell(min.x - slack), Cell(min.y - slack), Cell(max.x + slack), Cell(max.y + slack)};
+    }
 
     // `bits` are the caller's 8 bits for the entry; Remove must be given the same.
     void Insert(std::uint32_t id, const CellRange& range, std::uint8_t bits = 0);
@@ -139,7 +161,7 @@ private:
                ((static_cast<std::uint32_t>(z) & _rowMask) << _columnBits);
     }
     static bool IsLarge(const CellRange& r) { return r.Count() > kMaxCellsPerEntry; }
-    int Cell(float coordinate) const;
+    int Cell(float coordinate) const { return CellIndex(coordinate * _inverseCell); }
     // Half the widest entry filed by its centre alone, and so the widening of a query.
     // A quarter cell keeps small queries to about four cells.
     float Slack() const { return 0.25f * _cellSize; }
