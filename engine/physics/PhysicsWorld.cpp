@@ -134,6 +134,7 @@ void PhysicsWorld::SetCellSize(float cellSize) {
     for (SpatialGrid& g : _grids) g.Reset(cellSize);
     std::fill(&_layerCounts[0][0], &_layerCounts[0][0] + kGridCount * LayerMask::kLayerCount, 0u);
     std::fill(std::begin(_layersIn), std::end(_layersIn), 0u);
+    std::fill(std::begin(_movingTriggers), std::end(_movingTriggers), 0u);
     for (std::uint32_t i = 0; i < _bodies.size(); ++i) {
         if (!_bodies[i].alive) continue;
         _cells[i] = {};
@@ -303,6 +304,7 @@ void PhysicsWorld::File(std::uint32_t slot, std::uint8_t grid, const CellRange& 
     b.grid = grid;
     b.bits = bits;
     if (_layerCounts[grid][bits & kLayerBits]++ == 0) _layersIn[grid] |= 1u << (bits & kLayerBits);
+    if (grid == kMoving && (bits & kTriggerBit)) ++_movingTriggers[bits & kLayerBits];
 }
 
 void PhysicsWorld::Unfile(std::uint32_t slot) {
@@ -313,6 +315,7 @@ void PhysicsWorld::Unfile(std::uint32_t slot) {
     filed = {};
     const int layer = b.bits & kLayerBits;
     if (--_layerCounts[b.grid][layer] == 0) _layersIn[b.grid] &= ~(1u << layer);
+    if (b.grid == kMoving && (b.bits & kTriggerBit)) --_movingTriggers[layer];
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -571,19 +574,43 @@ void PhysicsWorld::Separate() {
 
 void PhysicsWorld::FindContacts() {
     _newPairs.clear();
+    // Two moving triggers are met by the one whose layer has fewer moving triggers
+    // (the lower layer on a tie, the lower slot within a layer): a thousand pickups
+    // that only the hero's reach can touch then leave the search to the reach.
+    // Per layer, the layers of moving triggers that its own triggers search for, and
+    // the layers that hold moving solids.
+    std::uint32_t triggerLayers = 0, solidLayers = 0;
+    for (int layer = 0; layer < LayerMask::kLayerCount; ++layer) {
+        if (_movingTriggers[layer] > 0) triggerLayers |= 1u << layer;
+        if (_layerCounts[kMoving][layer] > _movingTriggers[layer]) solidLayers |= 1u << layer;
+    }
+    std::uint32_t meets[LayerMask::kLayerCount];
+    for (int la = 0; la < LayerMask::kLayerCount; ++la) {
+        meets[la] = 0;
+        if (!((triggerLayers >> la) & 1u)) continue;
+        for (int lb = 0; lb < LayerMask::kLayerCount; ++lb) {
+            if (!((triggerLayers >> lb) & 1u)) continue;
+            const std::uint32_t na = _movingTriggers[la], nb = _movingTriggers[lb];
+            if (na < nb || (na == nb && la <= lb)) meets[la] |= 1u << lb;
+        }
+    }
     const auto count = static_cast<std::uint32_t>(_bodies.size());
     for (std::uint32_t a = 0; a < count; ++a) {
         Body& A = _bodies[a];
         if (!A.alive || A.IsStatic()) continue;
         const std::uint32_t stamp = NextStamp();
-        const std::uint32_t mask = _collides[A.Layer()];
+        const int layer = A.Layer();
+        const std::uint32_t mask = _collides[layer];
         const bool trigger = A.IsTrigger();
         Vector2 lo, hi;
         A.shape.Bounds(lo, hi);
         auto visit = [&](std::uint32_t id, bool shared, std::uint8_t bits) {
-            if (!((mask >> (bits & kLayerBits)) & 1u)) return;
-            // Two moving triggers: only from the lower slot (this also leaves out A itself).
-            if ((bits & (kStaticBit | kTriggerBit)) == kTriggerBit && id <= a) return;
+            const int other = bits & kLayerBits;
+            if (!((mask >> other) & 1u)) return;
+            if ((bits & (kStaticBit | kTriggerBit)) == kTriggerBit) {
+                // Two moving triggers: from one side only (this also leaves out A itself).
+                if (other == layer ? id <= a : !((meets[layer] >> other) & 1u)) return;
+            }
             Body& B = _bodies[id];
             if (shared) {
                 if (B.stamp == stamp) return;
@@ -591,16 +618,16 @@ void PhysicsWorld::FindContacts() {
             }
             if (Overlaps(A.shape, B.shape)) _newPairs.push_back(PairKey(a, id));
         };
-        auto search = [&](GridKind kind) {
-            if (_layersIn[kind] & mask) _grids[kind].Query(_grids[kind].QueryRange(lo, hi), visit);
+        auto search = [&](GridKind kind, std::uint32_t layers) {
+            if (_layersIn[kind] & layers) _grids[kind].Query(_grids[kind].QueryRange(lo, hi), visit);
         };
         // Each pair is looked for from one side only: a moving trigger finds
-        // everything it can touch; a moving solid finds only the static triggers
-        // (moving triggers find it).
-        search(kTriggerStatics);
+        // everything it can touch (other moving triggers as above); a moving solid
+        // finds only the static triggers (moving triggers find it).
+        search(kTriggerStatics, mask);
         if (trigger) {
-            search(kSolidStatics);
-            search(kMoving);
+            search(kSolidStatics, mask);
+            search(kMoving, mask & (solidLayers | meets[layer]));
         }
     }
     std::sort(_newPairs.begin(), _newPairs.end());

@@ -237,6 +237,7 @@ private:
     // layers: a query for layers a grid does not hold skips it.
     std::uint32_t _layerCounts[kGridCount][LayerMask::kLayerCount] = {};
     std::uint32_t _layersIn[kGridCount] = {};
+    std::uint32_t _movingTriggers[LayerMask::kLayerCount] = {};  // per layer, the triggers in the moving grid
 
     std::vector<AgentRecord> _agents;
     std::vector<AgentHot> _agentHot;  // per agent slot

@@ -65,6 +65,53 @@ TEST_F(TriggerTest, ContactNeedsATriggerAndSomethingThatMoves) {
     }
 }
 
+// A reach on a layer of its own sweeps over a field of pickups (moving triggers of
+// a layer with many members): every pickup it covers is entered once and left once,
+// and the lower slot of each contact hears first, whichever side joined first.
+TEST_F(TriggerTest, ReachAmongManyPickupsMeetsEachOnceInSlotOrder) {
+    constexpr int kReach = 5, kPickup = 6, kOther = 7;
+    for (int layer = 0; layer < LayerMask::kLayerCount; ++layer) {
+        physics.IgnoreLayerCollision(kReach, layer, layer != kPickup);
+        physics.IgnoreLayerCollision(kPickup, layer, layer != kReach);
+    }
+    for (const bool reachFirst : {true, false}) {
+        SCOPED_TRACE(reachFirst ? "reach joins first" : "reach joins last");
+        SphereCollider* reach = nullptr;
+        auto makeReach = [&] {
+            reach = Sphere("reach", {.position = {-20, 0, 0}, .radius = 2, .trigger = true, .layer = kReach});
+        };
+        if (reachFirst) makeReach();
+        for (int i = 0; i < 12; ++i)
+            Sphere("p" + std::to_string(i), {.position = {1.5f * static_cast<float>(i), 0, 0}, .radius = 0.3f,
+                                              .trigger = true, .layer = kPickup});
+        // Triggers of a third layer among the pickups, which the reach does not meet.
+        for (int i = 0; i < 3; ++i)
+            Sphere("o" + std::to_string(i), {.position = {3.0f * static_cast<float>(i), 0, 0.2f}, .radius = 0.3f,
+                                              .trigger = true, .layer = kOther});
+        if (!reachFirst) makeReach();
+        Step();
+        ASSERT_THAT(TakeLog(), IsEmpty());
+
+        reach->GetTransform().SetPosition({0, 0, 0});  // covers p0 and p1 (2 + 0.3 > 1.5)
+        Step();
+        const std::vector<std::string> first = reachFirst
+            ? std::vector<std::string>{"reach enter p0", "p0 enter reach", "reach enter p1", "p1 enter reach"}
+            : std::vector<std::string>{"p0 enter reach", "reach enter p0", "p1 enter reach", "reach enter p1"};
+        EXPECT_EQ(TakeLog(), first);
+        EXPECT_EQ(physics.ContactCount(), 2u);
+
+        reach->GetTransform().SetPosition({4.5f, 0, 0});  // p2, p3 and p4 now; p0 and p1 left
+        Step();
+        std::vector<std::string> lines = TakeLog();
+        EXPECT_THAT(lines, UnorderedElementsAre("reach exit p0", "p0 exit reach", "reach exit p1", "p1 exit reach",
+                                                "reach enter p2", "p2 enter reach", "reach enter p3",
+                                                "p3 enter reach", "reach enter p4", "p4 enter reach"));
+        EXPECT_EQ(physics.ContactCount(), 3u);
+        world.LoadScene();
+        log.clear();
+    }
+}
+
 TEST_F(TriggerTest, LayersThatIgnoreEachOtherMakeNoContact) {
     constexpr int kPickup = 8, kHero = 9;
     physics.IgnoreLayerCollision(kPickup, kHero);
