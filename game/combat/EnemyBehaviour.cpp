@@ -66,6 +66,11 @@ void EnemyBehaviour::Awake() {
     _maxHealth = _health;
     if (!_enemyAnimation) _enemyAnimation.Reset(GetComponentInChildren<EnemyAnimationController>(true));
     _agent.Reset(GetComponent<PathAgent>());
+    EnemyCooldown* cooldown = GetComponent<EnemyCooldown>();
+    // Made here for an enemy built by hand; the prefab adds it with the rest of the parts.
+    if (!cooldown) cooldown = GetGameObject().AddComponent<EnemyCooldown>();
+    cooldown->_owner.Reset(this);
+    _cooldown.Reset(cooldown);
     HealthBarBehaviour* bar = _healthBarBehaviour.Get();
     if (!bar) return;
     if (_enemyType == EnemyType::Boss) {
@@ -100,9 +105,9 @@ void EnemyBehaviour::OnEnable() {
 
     _isRunning = true;
     IsDied = false;
+    // A body reused in the middle of a cooldown can hit at once, and its next cooldown is whole.
     _timerIsRunning = false;
-    // A body reused in the middle of a cooldown starts with a whole one.
-    _timeRemaining = kAttackInterval;
+    if (EnemyCooldown* cooldown = _cooldown.Get()) cooldown->Cancel();
     _health = _maxHealth;
     if (PathAgent* agent = _agent.Get()) agent->SetIsStopped(false);
     if (EnemyAnimationController* anim = _enemyAnimation.Get()) {
@@ -136,14 +141,24 @@ void EnemyBehaviour::SetAnimation(AnimationType type) {
     _animation = type;
 }
 
-void EnemyBehaviour::Update() {
-    if (!_timerIsRunning) return;
+void EnemyCooldown::Begin() {
+    _timeRemaining = EnemyBehaviour::kAttackInterval;
+    SetEnabled(true);
+}
+
+void EnemyCooldown::Cancel() {
+    _timeRemaining = EnemyBehaviour::kAttackInterval;
+    SetEnabled(false);
+}
+
+void EnemyCooldown::Update() {
+    // The cooldown ends on the first frame that finds it used up.
     if (_timeRemaining > 0) {
         _timeRemaining -= Time::DeltaTime();
-    } else {
-        _timerIsRunning = false;
-        _timeRemaining = kAttackInterval;
+        return;
     }
+    if (EnemyBehaviour* owner = _owner.Get()) owner->_timerIsRunning = false;
+    Cancel();
 }
 
 void EnemyBehaviour::FixedUpdate() {
@@ -192,6 +207,7 @@ void EnemyBehaviour::Attack() {
     if (PathAgent* agent = _agent.Get()) agent->SetIsStopped(true);
     if (!_timerIsRunning) {
         _timerIsRunning = true;
+        if (EnemyCooldown* cooldown = _cooldown.Get()) cooldown->Begin();
         if (PlayerBehaviour* player = _player.Get()) player->GetDamage(_damage);
     }
     _isRunning = false;

@@ -26,6 +26,24 @@ namespace chef {
 class PlayerBehaviour;
 class HealthBarBehaviour;
 class EnemyAnimationController;
+class EnemyBehaviour;
+
+// Counts an enemy's attack cooldown down in frame time (scaled, so no time passes while
+// the game is paused). It is enabled only while a cooldown runs, so that the rest of a
+// crowd has no per-frame hook; the enemy's prefab carries one.
+class EnemyCooldown final : public engine::Component {
+public:
+    EnemyCooldown() { SetEnabled(false); }
+    void Update() override;
+
+private:
+    friend class EnemyBehaviour;
+    void Begin();
+    void Cancel();
+
+    engine::Ref<EnemyBehaviour> _owner;
+    float _timeRemaining = 0;
+};
 
 // Editor data of one enemy kind (assets/enemies.json).
 struct EnemySettings {
@@ -99,10 +117,10 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
     void FixedUpdate() override;
 
 private:
+    friend class EnemyCooldown;
     void Die();
     // Turns the model about the vertical toward the hero.
     void FaceHero(const engine::Vector3& heroPosition);
@@ -119,7 +137,7 @@ private:
     bool _isRunning = true;
     bool _timerIsRunning = false;
     bool _counted = false;
-    float _timeRemaining = kAttackInterval;
+    engine::Ref<EnemyCooldown> _cooldown;
     engine::Ref<engine::GameObject> _enemyModel;
     engine::Ref<EnemyAnimationController> _enemyAnimation;
     int _health;

@@ -1,7 +1,7 @@
 // The enemies' looks: each fruit or vegetable is a few coloured shapes with eyes, little
 // legs and hands, and a kitchen weapon in its right hand; the boss kinds wear a crown.
 // Structure of an enemy (the boss spawn scales child 0):
-//   root   EnemyBehaviour, PathAgent, CapsuleCollider ("Enemy"), EnemyAnimationController
+//   root   EnemyBehaviour, EnemyCooldown, PathAgent, CapsuleCollider ("Enemy"), EnemyAnimationController
 //     Model   turned toward the hero
 //       Body  ProceduralAnimator; the shapes, the hands and the weapon holder
 //     HealthBar   bosses only
@@ -269,6 +269,7 @@ GameObject* BuildEnemy(ObjectName kind, const EnemySettings& settings, Transform
                                                                        .HealthBar = bar,
                                                                        .Animation = animation,
                                                                        .RightHandThumb = &thumb->GetTransform()});
+    root->AddComponent<EnemyCooldown>();
     return root;
 }
 

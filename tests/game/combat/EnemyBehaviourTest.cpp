@@ -50,6 +50,22 @@ TEST_F(Enemies, HitOnArrivalThenOncePerSecondOfGameTime) {
     EXPECT_EQ(Health(), 100 - 4 * damage);
 }
 
+TEST_F(Enemies, OnlyAnEnemyInItsCooldownIsUpdatedEveryFrame) {
+    const std::size_t before = world.UpdatingCount();
+    for (float x : {-12.0f, -6.0f, 6.0f, 12.0f}) SpawnEnemy(ObjectName::Tomato, {x, 0, 14});
+    Steps(2);
+    EXPECT_EQ(world.UpdatingCount(), before) << "enemies on their way have nothing to count";
+    EnemyBehaviour* enemy = NextToHero();
+    Steps(2);
+    ASSERT_TRUE(enemy->CooldownRunning());
+    EXPECT_EQ(world.UpdatingCount(), before + 1);
+    // Moved away before the cooldown is over: it still runs out, and then stops counting.
+    enemy->GetTransform().SetPosition({0, 0, 14});
+    Seconds(1.1);
+    EXPECT_FALSE(enemy->CooldownRunning());
+    EXPECT_EQ(world.UpdatingCount(), before);
+}
+
 TEST_F(Enemies, ChaseTheHeroUntilTheyReachHim) {
     EnemyBehaviour* enemy = SpawnEnemy(ObjectName::Tomato, {0, 0, 12});
     Steps(2);
