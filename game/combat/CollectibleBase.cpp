@@ -65,8 +65,11 @@ void CollectibleBase::Collect(bool withScale, std::function<void()> onComplete) 
 void CollectibleBase::Update() {
     Transform& t = GetTransform();
     if (!_isFollow) {
-        t.Rotate(math::Up(), CollectibleType == Collectible::DistanceBuff ? kBuffSpinDegrees : kSpinDegrees,
-                 Space::World);
+        // What Rotate(Up, degrees, Space::World) does, with the turn of a frame made once
+        // rather than by a thousand pickups every frame.
+        static const Quaternion spin = math::AngleAxis(kSpinDegrees, math::Up());
+        static const Quaternion buffSpin = math::AngleAxis(kBuffSpinDegrees, math::Up());
+        t.SetRotation((CollectibleType == Collectible::DistanceBuff ? buffSpin : spin) * t.Rotation());
     }
     if (!Collected || !_isFollow) return;
     LevelBehaviour* level = LevelBehaviour::Instance();

@@ -45,8 +45,12 @@ void FloatingTextBehaviour::FixedUpdate() {
     Transform& t = GetTransform();
     const Vector3 forward = cam->GetTransform().Forward();
     // The camera does not turn, so after its first step a number already faces its way;
-    // hundreds of numbers are up at once in a big fight.
-    if (glm::dot(t.Forward(), forward) > 0.999999f) return;
+    // hundreds of numbers are up at once in a big fight. The world rotation is the one
+    // Transform::Rotation() gives, without the world matrix it would compose for a number
+    // that its rise has moved.
+    const Transform* parent = t.Parent();
+    const Quaternion rotation = parent ? parent->Rotation() * t.LocalRotation() : t.LocalRotation();
+    if (glm::dot(rotation * math::Forward(), forward) > 0.999999f) return;
     t.LookAt(t.Position() + forward);
 }
 
