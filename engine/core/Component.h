@@ -68,10 +68,17 @@ public:
     // Deferred to the end of the frame.
     static void Destroy(Component* component);
 
+    // The hooks a class defines. The first three name the World's per-frame lists; the
+    // others spare (de)activation the calls of empty hooks: a pooled character of a few
+    // dozen components is woken and put away several times a step.
     enum Hook : std::uint32_t {
         kFixedUpdate = 1u << 0,
         kUpdate = 1u << 1,
         kLateUpdate = 1u << 2,
+        kOnEnable = 1u << 3,
+        kOnDisable = 1u << 4,
+        kStart = 1u << 5,
+        kFrameHooks = kFixedUpdate | kUpdate | kLateUpdate,
     };
 
     template <class T>
@@ -80,6 +87,9 @@ public:
         if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) h |= kFixedUpdate;
         if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= kUpdate;
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) h |= kLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::OnEnable), void (Component::*)()>) h |= kOnEnable;
+        if constexpr (!std::is_same_v<decltype(&T::OnDisable), void (Component::*)()>) h |= kOnDisable;
+        if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) h |= kStart;
         return h;
     }
 

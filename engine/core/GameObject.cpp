@@ -16,7 +16,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 GameObject::GameObject(World& world, std::string name) : _world(world), _name(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+// Components go before the transform and the name they may still read.
+GameObject::~GameObject() { _components.clear(); }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component, std::uint32_t hooks) {
     Component* c = component.get();

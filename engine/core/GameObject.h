@@ -17,7 +17,7 @@ namespace engine {
 class Component;
 class World;
 
-class GameObject final : public Object {
+class alignas(64) GameObject final : public Object {
 public:
     // Creates an active object in the current World, optionally under a parent
     // (local placement zero). Never returns null while a World exists.
@@ -73,17 +73,19 @@ private:
     void ActivateComponents();
     void DeactivateComponents();
 
+    // The first cache line (with the Object's) holds what activation and the World's
+    // walks read; the transform starts on a line of its own.
     World& _world;
-    std::string _name;
-    std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _persistent = false;
     bool _pendingDestroy = false;
-    Transform _transform{*this};
-    std::vector<std::unique_ptr<Component>> _components;
     std::size_t _worldIndex = 0;
+    std::vector<std::unique_ptr<Component>> _components;
+    std::string _name;
+    Transform _transform{*this};
+    std::string _tag = "Untagged";
 };
 
 }  // namespace engine

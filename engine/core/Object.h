@@ -3,8 +3,10 @@
 // (`Ref<T>`) check, so code can ask whether a target "still exists" after it was
 // destroyed, the way game scripts compare a destroyed object with null.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 namespace engine {
 
@@ -20,6 +22,19 @@ public:
     virtual ~Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Scene objects and components come from slabs of equal-sized slots, one slab per
+    // size (Object.cpp), not from the general heap: the components of one kind made for
+    // a crowd (every enemy's behaviour, agent, collider) then lie side by side instead of
+    // among the parts of their characters, and the per-frame passes over them read
+    // neighbouring lines. A freed slot is reused by the next object of its size; slabs
+    // keep their memory (bounded by the most objects of a size alive at once). Objects
+    // are made and destroyed on the World's thread. Address-sanitized builds use the
+    // plain heap, so that a use after destruction is still caught.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void operator delete(void* p, std::size_t size, std::align_val_t alignment) noexcept;
 
     // True once destruction has run (the memory may already be gone: use Ref<T> to hold on).
     bool IsDestroyed() const { return _destroyed; }

@@ -9,30 +9,6 @@ namespace engine {
 
 namespace {
 
-// Translation * rotation * scale, written out: two full matrix products cost several
-// times as much, and every moving object's matrix is rebuilt each step.
-Matrix4 Compose(const Vector3& p, const Quaternion& q, const Vector3& s) {
-    Matrix4 m = glm::mat4_cast(q);
-    m[0] *= s.x;
-    m[1] *= s.y;
-    m[2] *= s.z;
-    m[3] = Vector4(p, 1.0f);
-    return m;
-}
-
-// The product of two affine matrices (last rows 0 0 0 1), which all transforms are.
-Matrix4 MultiplyAffine(const Matrix4& a, const Matrix4& b) {
-    Matrix4 m;
-    for (int c = 0; c < 4; ++c) {
-        const Vector4& bc = b[c];
-        m[c] = a[0] * bc.x + a[1] * bc.y + a[2] * bc.z;
-        if (c == 3) m[c] += a[3];
-    }
-    m[0].w = m[1].w = m[2].w = 0.0f;
-    m[3].w = 1.0f;
-    return m;
-}
-
 // True when a world matrix only translates: the common case of holders and roots
 // placed without rotation or scale, whose children then need no matrix inverse.
 bool OnlyTranslates(const Matrix4& m) {
@@ -44,26 +20,45 @@ bool OnlyTranslates(const Matrix4& m) {
 
 void Transform::MarkDirty() {
     ++_version;
-    _dirty = true;
+    _parentStamp = kDirty;
 }
 
 void Transform::UpdateWorld() const {
     if (_parent) {
         _parent->UpdateWorld();
-        if (!_dirty && _parentStamp == _parent->_worldStamp) return;
-    } else if (!_dirty) {
+        if (_parentStamp == _parent->_worldStamp) return;
+    } else if (_parentStamp == 0) {
         return;
     }
-    const Matrix4 local = Compose(_localPosition, _localRotation, _localScale);
+    // Translation * rotation * scale, and the parent's matrix times that, written out
+    // column by column straight into the cached matrix: every moving object's matrix is
+    // rebuilt each step, and full products (or a temporary filled piecewise and then
+    // copied, which stalls on the copy) cost several times as much. All world matrices
+    // are affine, so the last row is set rather than computed.
+    const glm::mat3 r = glm::mat3_cast(_localRotation);
+    const Vector3 x = r[0] * _localScale.x;
+    const Vector3 y = r[1] * _localScale.y;
+    const Vector3 z = r[2] * _localScale.z;
     if (_parent) {
-        _worldMatrix = MultiplyAffine(_parent->_worldMatrix, local);
+        const Matrix4& a = _parent->_worldMatrix;
+        const Vector3 a0(a[0]), a1(a[1]), a2(a[2]), a3(a[3]);
+        const Vector3& p = _localPosition;
+        _worldMatrix[0] = Vector4(a0 * x.x + a1 * x.y + a2 * x.z, 0.0f);
+        _worldMatrix[1] = Vector4(a0 * y.x + a1 * y.y + a2 * y.z, 0.0f);
+        _worldMatrix[2] = Vector4(a0 * z.x + a1 * z.y + a2 * z.z, 0.0f);
+        _worldPosition = a0 * p.x + a1 * p.y + a2 * p.z + a3;
+        _worldMatrix[3] = Vector4(_worldPosition, 1.0f);
         _worldRotation = _parent->_worldRotation * _localRotation;
         _parentStamp = _parent->_worldStamp;
     } else {
-        _worldMatrix = local;
+        _worldMatrix[0] = Vector4(x, 0.0f);
+        _worldMatrix[1] = Vector4(y, 0.0f);
+        _worldMatrix[2] = Vector4(z, 0.0f);
+        _worldPosition = _localPosition;
+        _worldMatrix[3] = Vector4(_localPosition, 1.0f);
         _worldRotation = _localRotation;
+        _parentStamp = 0;
     }
-    _dirty = false;
     _worldStamp = ++_nextStamp;
 }
 
@@ -95,7 +90,7 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
 
 Vector3 Transform::Position() const {
     UpdateWorld();
-    return Vector3(_worldMatrix[3]);
+    return _worldPosition;
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -244,8 +239,10 @@ void Transform::SetParent(Transform* parent, Space keep) {
 
     DetachFromParent();
     _parent = parent;
-    if (parent)
+    if (parent) {
+        if (parent->_children.capacity() == 0) parent->_owner.GetWorld().ReserveChildren(*parent);
         parent->_children.push_back(this);
+    }
     else
         _owner.GetWorld().MutableRoots().push_back(this);
 

@@ -20,7 +20,7 @@ class GameObject;
 
 enum class Space { Self, World };
 
-class Transform {
+class alignas(64) Transform {
 public:
     explicit Transform(GameObject& owner) : _owner(owner) {}
     Transform(const Transform&) = delete;
@@ -96,19 +96,26 @@ private:
     void UpdateWorld() const;
     void DetachFromParent();
 
-    GameObject& _owner;
-    Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-    Vector3 _localPosition{0, 0, 0};
-    Quaternion _localRotation{1, 0, 0, 0};
-    Vector3 _localScale{1, 1, 1};
-
-    mutable bool _dirty = true;  // own local values changed since the world values were computed
+    // Laid out in three cache lines (the owner keeps a transform on lines of its own):
+    // the world matrix; what decides whether the world values are current, with the
+    // world position and rotation; the local values and the hierarchy. Reading the world
+    // position or rotation of a transform whose values are current touches the middle
+    // line alone, and setting a local value the last two.
+    static constexpr std::uint64_t kDirty = ~std::uint64_t{0};
     mutable Matrix4 _worldMatrix{1.0f};
+    Transform* _parent = nullptr;
+    mutable std::uint64_t _worldStamp = 0;  // taken from _nextStamp whenever the world values are computed
+    // The parent's _worldStamp the world values were computed from (0 for a root), or
+    // kDirty once the local values changed since.
+    mutable std::uint64_t _parentStamp = kDirty;
     mutable Quaternion _worldRotation{1, 0, 0, 0};
-    mutable std::uint64_t _worldStamp = 0;   // taken from _nextStamp whenever the world values are computed
-    mutable std::uint64_t _parentStamp = 0;  // the parent's _worldStamp they were computed from
+    mutable Vector3 _worldPosition{0, 0, 0};
     unsigned _version = 0;
+    GameObject& _owner;
+    Quaternion _localRotation{1, 0, 0, 0};
+    Vector3 _localPosition{0, 0, 0};
+    Vector3 _localScale{1, 1, 1};
+    std::vector<Transform*> _children;
     static inline std::uint64_t _nextStamp = 0;
 };
 

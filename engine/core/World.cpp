@@ -18,6 +18,8 @@ World::World(Clock* clock) {
     Time::Reset();
     _current = this;
     for (auto& l : _hookLists) l.reserve(1024);
+    _spareComponentLists.reserve(kSpareLists);
+    _spareChildLists.reserve(kSpareLists);
 }
 
 World::~World() {
@@ -32,8 +34,31 @@ World::~World() {
     if (_current == this) _current = nullptr;
 }
 
+template <class List>
+void World::KeepList(std::vector<List>& spares, List& list) {
+    // Bounded by the capacity reserved up front: a wave of destruction beyond it lets
+    // the rest go.
+    if (list.capacity() == 0 || spares.size() == spares.capacity()) return;
+    list.clear();
+    spares.push_back(std::move(list));
+}
+
+template <class List>
+void World::TakeList(std::vector<List>& spares, List& list, std::size_t minimum) {
+    if (!spares.empty()) {
+        list = std::move(spares.back());
+        spares.pop_back();
+    }
+    if (list.capacity() < minimum) list.reserve(minimum);
+}
+
+void World::ReserveChildren(Transform& parent) {
+    TakeList(_spareChildLists, parent._children, kListReserve);
+}
+
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     auto* o = new GameObject(*this, std::move(name));
+    TakeList(_spareComponentLists, o->_components, kListReserve);
     o->_worldIndex = _objects.size();
     _objects.push_back(o);
     _roots.push_back(&o->_transform);
@@ -58,8 +83,14 @@ void World::Register(Component& c) {
             _hookLists[list].push_back(&c);
         }
     }
-    c.OnEnable();
-    if (!c._started && c._registered) QueueStart(c);
+    if (c._hooks & Component::kOnEnable) c.OnEnable();
+    if (c._started || !c._registered) return;
+    // Without Start and per-frame hooks, being started changes nothing that can be seen:
+    // such a component (a renderer, a collider) skips the queue.
+    if (c._hooks & (Component::kStart | Component::kFrameHooks))
+        QueueStart(c);
+    else
+        c._started = true;
 }
 
 void World::Unregister(Component& c) {
@@ -73,7 +104,7 @@ void World::Unregister(Component& c) {
             c._hookIndex[list] = -1;
         }
     }
-    c.OnDisable();
+    if (c._hooks & Component::kOnDisable) c.OnDisable();
     _routines.StopAllHostedBy(&c);
     for (int list = 0; list < 3; ++list)
         if (_iterating[list] == 0 && _hookHoles[list] * 2 > _hookLists[list].size()) Compact(list);
@@ -94,7 +125,9 @@ void World::Compact(int list) {
 
 void World::RunStarts() {
     while (!_pendingStart.empty()) {
-        std::vector<Ref<Component>> batch;
+        // The batch runs from the spare buffer, so that the queue and the batch swap
+        // capacities instead of allocating (a nested pass finds no spare and makes one).
+        std::vector<Ref<Component>> batch = std::move(_startBatch);
         batch.swap(_pendingStart);
         for (auto& ref : batch) {
             Component* c = ref.Get();
@@ -102,6 +135,8 @@ void World::RunStarts() {
             c->_started = true;
             c->Start();
         }
+        batch.clear();
+        _startBatch = std::move(batch);
     }
 }
 
@@ -109,14 +144,19 @@ void World::RunHooks(int list) {
     ++_iterating[list];
     auto& v = _hookLists[list];
     std::size_t n = v.size();
-    // Components lie scattered on the heap: ask for the next ones (and then their
-    // objects, whose transforms hooks mostly read) while this one runs.
-    constexpr std::size_t kAhead = 4;
+    // The list's order is that of (re)activation, not of memory: ask for the next
+    // components (their first two lines) while this one runs, and then for the transform
+    // lines of their objects, which hooks mostly read or move.
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 2 * kAhead < n && v[i + 2 * kAhead]) __builtin_prefetch(v[i + 2 * kAhead]);
+        if (i + 2 * kAhead < n && v[i + 2 * kAhead]) {
+            const char* component = reinterpret_cast<const char*>(v[i + 2 * kAhead]);
+            __builtin_prefetch(component);
+            __builtin_prefetch(component + 64);
+        }
         if (i + kAhead < n && v[i + kAhead]) {
-            const char* object = reinterpret_cast<const char*>(v[i + kAhead]->_gameObject);
-            for (int line = 1; line < 5; ++line) __builtin_prefetch(object + 64 * line);
+            const char* transform = reinterpret_cast<const char*>(&v[i + kAhead]->_gameObject->_transform);
+            for (int line = 0; line < 3; ++line) __builtin_prefetch(transform + 64 * line);
         }
         Component* c = v[i];
         if (!c || !c->_started) continue;
@@ -206,18 +246,25 @@ void World::QueueDestroy(Component* component) {
 
 void World::ProcessDestroyQueue() {
     while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
-        std::vector<Ref<Component>> comps;
+        // Batches taken from spare buffers, as in RunStarts.
+        std::vector<Ref<Component>> comps = std::move(_componentDestroyBatch);
         comps.swap(_componentDestroyQueue);
         for (auto& r : comps)
             if (Component* c = r.Get()) DestroyComponentNow(c);
-        std::vector<Ref<GameObject>> objs;
+        comps.clear();
+        _componentDestroyBatch = std::move(comps);
+        std::vector<Ref<GameObject>> objs = std::move(_destroyBatch);
         objs.swap(_destroyQueue);
         for (auto& r : objs)
             if (GameObject* o = r.Get()) DestroyNow(o);
+        objs.clear();
+        _destroyBatch = std::move(objs);
     }
-    // Drop the slots of destroyed objects, keeping creation order (a walk of every
-    // object, so only after some were destroyed).
-    if (_objectHoles == 0) return;
+    // Drop the slots of destroyed objects, keeping creation order. The walk rewrites the
+    // index of every object after the first hole, so it waits until holes are an eighth
+    // of the list: the few effects a frame destroys would otherwise cost a pass over the
+    // whole scene each frame. Walks of the list skip the null slots meanwhile.
+    if (_objectHoles == 0 || _objectHoles * 8 < _objects.size()) return;
     _objectHoles = 0;
     std::size_t w = 0;
     for (std::size_t r = 0; r < _objects.size(); ++r) {
@@ -274,6 +321,10 @@ void World::DestroyNow(GameObject* o) {
     }
     o->_transform.DetachFromParent();
     o->MarkDestroyed();
+    // The emptied lists go to the next objects made, with their capacity.
+    o->_components.clear();
+    KeepList(_spareComponentLists, o->_components);
+    KeepList(_spareChildLists, o->_transform._children);
     if (o->_worldIndex < _objects.size() && _objects[o->_worldIndex] == o) {
         _objects[o->_worldIndex] = nullptr;
         ++_objectHoles;

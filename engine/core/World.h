@@ -79,7 +79,7 @@ public:
 
     const std::vector<Transform*>& Roots() const { return _roots; }
     std::vector<Transform*>& MutableRoots() { return _roots; }
-    std::size_t ObjectCount() const { return _objects.size(); }
+    std::size_t ObjectCount() const { return _objects.size() - _objectHoles; }
     RoutineScheduler& Routines() { return _routines; }
 
     // Components currently receiving Update, for diagnostics.
@@ -88,6 +88,18 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class Transform;
+
+    // Component and child lists of destroyed objects, kept (emptied) for the objects
+    // made next, so that making an effect or a pickup in a frame does not grow fresh
+    // lists. New lists start with room for a few entries.
+    static constexpr std::size_t kSpareLists = 512;
+    static constexpr std::size_t kListReserve = 4;
+    template <class List>
+    static void KeepList(std::vector<List>& spares, List& list);
+    template <class List>
+    static void TakeList(std::vector<List>& spares, List& list, std::size_t minimum);
+    void ReserveChildren(Transform& parent);
 
     void Register(Component& c);
     void Unregister(Component& c);
@@ -112,7 +124,7 @@ private:
     double _fixedAccumulator = 0;
 
     std::vector<GameObject*> _objects;  // owned
-    std::size_t _objectHoles = 0;       // null slots of objects destroyed since the last compaction
+    std::size_t _objectHoles = 0;       // null slots of destroyed objects, until the next compaction
     std::vector<Transform*> _roots;
     std::vector<Component*> _hookLists[3];
     bool _hookListDirty[3] = {false, false, false};
@@ -125,6 +137,12 @@ private:
     std::vector<Ref<Component>> _pendingStart;
     std::vector<Ref<GameObject>> _destroyQueue;
     std::vector<Ref<Component>> _componentDestroyQueue;
+    // Spare buffers that the queues above swap with when a pass takes their contents.
+    std::vector<Ref<Component>> _startBatch;
+    std::vector<Ref<GameObject>> _destroyBatch;
+    std::vector<Ref<Component>> _componentDestroyBatch;
+    std::vector<std::vector<std::unique_ptr<Component>>> _spareComponentLists;
+    std::vector<std::vector<Transform*>> _spareChildLists;
     std::vector<WorldSystem*> _systems;
     RoutineScheduler _routines;
     bool _quitRequested = false;
