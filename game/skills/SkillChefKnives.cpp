@@ -147,7 +147,10 @@ Routine KnifeBehaviour::DeactivateLater() {
 void KnifeBehaviour::Update() {
     Transform& t = GetTransform();
     t.SetPosition(t.Position() + t.Forward() * (kSpeed * Time::DeltaTime()));
-    if (_model) _model->Rotate(Vector3{0, 1, 0}, kSpinPerFrame, Space::Self);
+    // What Rotate(Up, kSpinPerFrame, Space::Self) does, with the turn of a frame made once
+    // rather than by every knife in flight.
+    static const Quaternion spin = math::AngleAxis(kSpinPerFrame, Vector3{0, 1, 0});
+    if (_model) _model->SetLocalRotation(_model->LocalRotation() * spin);
 }
 
 void KnifeBehaviour::OnTriggerEnter(Collider& other) {
