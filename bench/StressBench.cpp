@@ -180,6 +180,7 @@ public:
             }
         if (PlayerJoystick* joystick = hero->Joystick()) joystick->Press();
         Time::SetTimeScale(1);
+        PreSizePickupPools();
         FillField();
         _died = EnemyBehaviour::Died.Subscribe([this](EnemyBehaviour&) { ++_kills; });
         _ok = true;
@@ -266,6 +267,25 @@ private:
     }
 
     Vector3 HeroPosition() const { return hero->GetTransform().Position(); }
+
+    // The game sizes its pickup pools for a capped field; this load keeps more pickups on
+    // the ground than the game ever leaves there, and the kills drop every kind on top.
+    // The pools are grown once for it here, so that the measured frames don't build copies.
+    void PreSizePickupPools() {
+        ObjectPoolController* pool = ObjectPoolController::Instance();
+        const int wanted = _load.pickups + _load.pickups / 2;
+        std::vector<GameObject*> made;
+        for (ObjectName kind : kExperienceKinds) {
+            made.clear();
+            for (int n = 0; n < wanted; ++n) {
+                GameObject* copy = pool->SpawnObject(kind, Vector3{0, -50, 0}, Quaternion{1, 0, 0, 0},
+                                                     level->CollectibleExperienceParent(), true);
+                if (!copy) break;
+                made.push_back(copy);
+            }
+            for (GameObject* copy : made) copy->SetActive(false);
+        }
+    }
 
     // The first crowd: rings around the hero, as a long run leaves it.
     void FillField() {
