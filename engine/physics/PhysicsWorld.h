@@ -170,7 +170,7 @@ private:
         Vector2 position{0, 0};
         float radius = 0;
         std::uint8_t layer = 0;
-        bool separating = false;  // alive, on a separating layer (as of its last filing)
+        bool separating = false;  // alive, on a separating layer (as of its last record)
     };
 
     struct ContactEvent {
