@@ -62,6 +62,13 @@ void CrowdTable::Finish() {
     _columnMask = (1u << columnBits) - 1;
     _rowMask = (1u << rowBits) - 1;
 
+    // Room for the largest block this count may get, whatever the extent: the crowd
+    // spreading out and gathering again then allocates nothing.
+    const std::size_t most = (std::size_t{1} << blockBits) + 1;
+    if (_start.capacity() < most) {
+        _start.reserve(most);
+        _cursor.reserve(most);
+    }
     const std::size_t buckets = std::size_t{1} << (columnBits + rowBits);
     _start.assign(buckets + 1, 0);
     for (const Member& m : _staged) ++_start[Bucket(m.x, m.z) + 1];
