@@ -27,43 +27,50 @@ void Transform::UpdateWorld() const {
     if (_parent) {
         _parent->UpdateWorld();
         if (_parentStamp == _parent->_worldStamp) return;
-    } else if (_parentStamp == 0) {
-        return;
+        if (!_parent->_matrixCurrent) _parent->ComposeMatrix();
+        const Matrix4& a = _parent->_worldMatrix;
+        const Vector3& p = _localPosition;
+        _worldPosition = Vector3(a[0]) * p.x + Vector3(a[1]) * p.y + Vector3(a[2]) * p.z + Vector3(a[3]);
+        _worldRotation = _parent->_worldRotation * _localRotation;
+        _parentStamp = _parent->_worldStamp;
+    } else {
+        if (_parentStamp == 0) return;
+        _worldPosition = _localPosition;
+        _worldRotation = _localRotation;
+        _parentStamp = 0;
     }
+    _matrixCurrent = false;
+    _worldStamp = ++_nextStamp;
+}
+
+void Transform::ComposeMatrix() const {
     // Translation * rotation * scale, and the parent's matrix times that, written out
-    // column by column straight into the cached matrix: every moving object's matrix is
-    // rebuilt each step, and full products (or a temporary filled piecewise and then
-    // copied, which stalls on the copy) cost several times as much. All world matrices
-    // are affine, so the last row is set rather than computed.
+    // column by column straight into the cached matrix: full products (or a temporary
+    // filled piecewise and then copied, which stalls on the copy) cost several times as
+    // much. All world matrices are affine, so the last row is set rather than computed.
     const glm::mat3 r = glm::mat3_cast(_localRotation);
     const Vector3 x = r[0] * _localScale.x;
     const Vector3 y = r[1] * _localScale.y;
     const Vector3 z = r[2] * _localScale.z;
     if (_parent) {
+        // Current: this transform's world values were computed from it.
         const Matrix4& a = _parent->_worldMatrix;
-        const Vector3 a0(a[0]), a1(a[1]), a2(a[2]), a3(a[3]);
-        const Vector3& p = _localPosition;
+        const Vector3 a0(a[0]), a1(a[1]), a2(a[2]);
         _worldMatrix[0] = Vector4(a0 * x.x + a1 * x.y + a2 * x.z, 0.0f);
         _worldMatrix[1] = Vector4(a0 * y.x + a1 * y.y + a2 * y.z, 0.0f);
         _worldMatrix[2] = Vector4(a0 * z.x + a1 * z.y + a2 * z.z, 0.0f);
-        _worldPosition = a0 * p.x + a1 * p.y + a2 * p.z + a3;
-        _worldMatrix[3] = Vector4(_worldPosition, 1.0f);
-        _worldRotation = _parent->_worldRotation * _localRotation;
-        _parentStamp = _parent->_worldStamp;
     } else {
         _worldMatrix[0] = Vector4(x, 0.0f);
         _worldMatrix[1] = Vector4(y, 0.0f);
         _worldMatrix[2] = Vector4(z, 0.0f);
-        _worldPosition = _localPosition;
-        _worldMatrix[3] = Vector4(_localPosition, 1.0f);
-        _worldRotation = _localRotation;
-        _parentStamp = 0;
     }
-    _worldStamp = ++_nextStamp;
+    _worldMatrix[3] = Vector4(_worldPosition, 1.0f);
+    _matrixCurrent = true;
 }
 
 const Matrix4& Transform::LocalToWorldMatrix() const {
     UpdateWorld();
+    if (!_matrixCurrent) ComposeMatrix();
     return _worldMatrix;
 }
 
@@ -110,15 +117,16 @@ Quaternion Transform::Rotation() const {
     return _worldRotation;
 }
 
-void Transform::SetRotation(const Quaternion& q) {
-    if (!_parent) {
-        SetLocalRotation(q);
-        return;
-    }
-    const Quaternion parent = _parent->Rotation();
+// By value and inlined into the callers in this file that compute a rotation to set
+// (LookAt, Rotate, RotateAround), which then skip a call and a trip through memory.
+[[gnu::always_inline]] inline void Transform::ApplyRotation(Quaternion q) {
     // A unit quaternion's inverse is its conjugate.
-    SetLocalRotation(glm::conjugate(parent) * q);
+    if (_parent) q = glm::conjugate(_parent->Rotation()) * q;
+    _localRotation = glm::normalize(q);
+    MarkDirty();
 }
+
+void Transform::SetRotation(const Quaternion& q) { ApplyRotation(q); }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetPosition(p);
@@ -151,7 +159,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
     if (relativeTo == Space::Self)
         SetLocalRotation(_localRotation * q);
     else
-        SetRotation(q * Rotation());
+        ApplyRotation(q * Rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
@@ -159,20 +167,20 @@ void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
     if (relativeTo == Space::Self)
         SetLocalRotation(_localRotation * q);
     else
-        SetRotation(q * Rotation());
+        ApplyRotation(q * Rotation());
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
     Quaternion q = math::AngleAxis(degrees, axis);
     Vector3 pos = Position();
     SetPosition(point + q * (pos - point));
-    SetRotation(q * Rotation());
+    ApplyRotation(q * Rotation());
 }
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& worldUp) {
     Vector3 dir = worldTarget - Position();
     if (glm::length(dir) < math::kEpsilon) return;
-    SetRotation(math::LookRotation(dir, worldUp));
+    ApplyRotation(math::LookRotation(dir, worldUp));
 }
 
 Transform* Transform::GetChild(int index) const {

@@ -87,20 +87,26 @@ public:
     Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(Rotation()) * d; }
 
     // Bumped on every change of this transform's own local values or sibling order.
+    // Counts modulo 2^31.
     unsigned Version() const { return _version; }
 
 private:
     friend class GameObject;
     friend class World;
     void MarkDirty();
+    inline void ApplyRotation(Quaternion q);  // defined (and only used) in Transform.cpp
+    // The world position and rotation; the matrix only when asked for (ComposeMatrix), so
+    // that objects whose world position alone is read never write its line.
     void UpdateWorld() const;
+    void ComposeMatrix() const;
     void DetachFromParent();
 
     // Laid out in three cache lines (the owner keeps a transform on lines of its own):
     // the world matrix; what decides whether the world values are current, with the
     // world position and rotation; the local values and the hierarchy. Reading the world
     // position or rotation of a transform whose values are current touches the middle
-    // line alone, and setting a local value the last two.
+    // line alone, setting a local value the last two, and only the matrix's readers
+    // the first.
     static constexpr std::uint64_t kDirty = ~std::uint64_t{0};
     mutable Matrix4 _worldMatrix{1.0f};
     Transform* _parent = nullptr;
@@ -110,7 +116,8 @@ private:
     mutable std::uint64_t _parentStamp = kDirty;
     mutable Quaternion _worldRotation{1, 0, 0, 0};
     mutable Vector3 _worldPosition{0, 0, 0};
-    unsigned _version = 0;
+    unsigned _version : 31 = 0;
+    mutable unsigned _matrixCurrent : 1 = 0;  // _worldMatrix matches the world values
     GameObject& _owner;
     Quaternion _localRotation{1, 0, 0, 0};
     Vector3 _localPosition{0, 0, 0};
