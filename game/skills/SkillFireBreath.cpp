@@ -18,6 +18,9 @@ SkillFireBreath::SkillFireBreath(std::shared_ptr<const chef::SkillData> data, Pa
         _baseSpeedMin = particle->System.Settings().minSpeed;
         _baseSpeedMax = particle->System.Settings().maxSpeed;
     }
+    // Room for the cone full of a packed crowd, so a breath into a record crowd doesn't allocate.
+    _enemies.reserve(kConeCapacity);
+    _tick.reserve(kConeCapacity);
 }
 
 void SkillFireBreath::OnAwake() { _player.Reset(Player()); }

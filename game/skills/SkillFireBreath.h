@@ -44,6 +44,7 @@ private:
 
     engine::Ref<engine::ParticleEmitter> _particle;
     engine::Transform* _fire;
+    static constexpr std::size_t kConeCapacity = 256;
     std::vector<engine::Ref<EnemyBehaviour>> _enemies;
     // The list as one tick found it, in storage kept between ticks (a tick never waits
     // midway, so overlapping breaths can share it).
