@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "engine/core/HeapPolicy.h"
+
 namespace engine {
 
 namespace {
@@ -75,15 +77,7 @@ struct TokenAllocator {
     }
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-#define CHEF_OBJECTS_ON_PLAIN_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CHEF_OBJECTS_ON_PLAIN_HEAP 1
-#endif
-#endif
-
-#ifndef CHEF_OBJECTS_ON_PLAIN_HEAP
+#if !CHEF_PLAIN_HEAP
 
 // Size classes of the object slabs: every 8 bytes up to 512 (so that kinds of close
 // sizes, say a renderer of 104 bytes and a controller of 112, do not share a slab),
@@ -166,7 +160,7 @@ bool FitsSlab(std::size_t size, std::size_t alignment) {
 
 }  // namespace
 
-#ifdef CHEF_OBJECTS_ON_PLAIN_HEAP
+#if CHEF_PLAIN_HEAP
 
 void* Object::operator new(std::size_t size) { return ::operator new(size); }
 void* Object::operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }

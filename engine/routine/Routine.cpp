@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/HeapPolicy.h"
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineScheduler.h"
 
@@ -11,17 +12,7 @@ namespace {
 
 // Under AddressSanitizer every frame comes from the plain heap, so that a use of a
 // finished routine's frame is still reported rather than hidden by a reused block.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooledFrames = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooledFrames = false;
-#else
-constexpr bool kPooledFrames = true;
-#endif
-#else
-constexpr bool kPooledFrames = true;
-#endif
+constexpr bool kPooledFrames = !kPlainHeap;
 
 // Free lists of coroutine frames by size, in steps of kFrameGrain bytes; larger
 // frames go straight to the heap. A class that runs dry is refilled with a chunk of

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/HeapPolicy.h"
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -17,18 +18,6 @@ namespace {
 
 // Components of distinct sizes, so that each kind lands in a slab of its own; each
 // carries a pattern that a slot handed out twice, or written while in use, would break.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPlainHeap = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPlainHeap = true;
-#else
-constexpr bool kPlainHeap = false;
-#endif
-#else
-constexpr bool kPlainHeap = false;
-#endif
-
 template <std::size_t Words>
 class Payload : public Component {
 public:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/HeapPolicy.h"
 #include "engine/core/LogSink.h"
 #include "engine/core/World.h"
 
@@ -161,13 +162,7 @@ TEST(RoutineFrames, FramesFreedWhileOthersWaitAreReusedWithoutDisturbingThem) {
 }
 
 TEST(RoutineFrames, AFinishedRoutinesFrameGoesToTheNextRoutineOfItsSize) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "under AddressSanitizer frames come from the plain heap";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "under AddressSanitizer frames come from the plain heap";
-#endif
-#endif
+    if (kPlainHeap) GTEST_SKIP() << "under AddressSanitizer frames come from the plain heap";
     World world;
     Host* host = GameObject::Create("host")->AddComponent<Host>();
     std::set<const void*> places;
