@@ -273,18 +273,8 @@ private:
     // The pools are grown once for it here, so that the measured frames don't build copies.
     void PreSizePickupPools() {
         ObjectPoolController* pool = ObjectPoolController::Instance();
-        const int wanted = _load.pickups + _load.pickups / 2;
-        std::vector<GameObject*> made;
-        for (ObjectName kind : kExperienceKinds) {
-            made.clear();
-            for (int n = 0; n < wanted; ++n) {
-                GameObject* copy = pool->SpawnObject(kind, Vector3{0, -50, 0}, Quaternion{1, 0, 0, 0},
-                                                     level->CollectibleExperienceParent(), true);
-                if (!copy) break;
-                made.push_back(copy);
-            }
-            for (GameObject* copy : made) copy->SetActive(false);
-        }
+        const auto wanted = static_cast<std::size_t>(_load.pickups + _load.pickups / 2);
+        for (ObjectName kind : kExperienceKinds) pool->Reserve(kind, wanted);
     }
 
     // The first crowd: rings around the hero, as a long run leaves it.

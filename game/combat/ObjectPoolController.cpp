@@ -165,6 +165,15 @@ GameObject* ObjectPoolController::SpawnObject(ObjectName name, const Vector3& po
     return object;
 }
 
+void ObjectPoolController::Reserve(ObjectName name, std::size_t count) {
+    for (std::size_t k = 0; k < _objectPoolItems.size(); ++k) {
+        if (_objectPoolItems[k].ObjectName != name) continue;
+        while (_objectPoolItems[k].PooledObjects.size() < count)
+            if (!CreateCopy(k)) return;
+        return;
+    }
+}
+
 void ObjectPoolController::DeSpawnAllPooledObjects() {
     for (auto& item : _objectPoolItems) {
         for (auto& ref : item.PooledObjects) {

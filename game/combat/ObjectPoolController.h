@@ -34,6 +34,9 @@ public:
     // Deactivates every copy and parents it back under the pool, so copies that were
     // placed under a level survive the level's destruction.
     void DeSpawnAllPooledObjects();
+    // Grows the item of `name` to at least `count` copies (new ones inactive under the
+    // pool), for a load known to need more than the item's start amount.
+    void Reserve(ObjectName name, std::size_t count);
 
     const std::vector<ObjectPoolItem>& Items() const { return _objectPoolItems; }
 

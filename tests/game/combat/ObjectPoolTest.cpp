@@ -64,6 +64,20 @@ TEST_F(ObjectPool, ReusesTheFirstInactiveCopyAndGrowsByOneWhenAllAreInUse) {
     EXPECT_EQ(CopiesOf(ObjectName::Apple), 3);
 }
 
+TEST_F(ObjectPool, ReserveGrowsAnItemToTheCountWithInactiveCopiesAndNeverShrinksIt) {
+    pool->Reserve(ObjectName::Apple, 5);
+    EXPECT_EQ(CopiesOf(ObjectName::Apple), 5);
+    for (auto& item : pool->Items())
+        for (auto& copy : item.PooledObjects) EXPECT_FALSE(copy->ActiveSelf());
+    pool->Reserve(ObjectName::Apple, 3);
+    EXPECT_EQ(CopiesOf(ObjectName::Apple), 5);
+    // Every reserved copy is handed out before the item grows again.
+    for (int i = 0; i < 5; ++i) pool->SpawnObject(ObjectName::Apple);
+    EXPECT_EQ(CopiesOf(ObjectName::Apple), 5);
+    pool->Reserve(ObjectName::Watermelon, 4);  // no item: nothing happens
+    EXPECT_EQ(CopiesOf(ObjectName::Watermelon), -1);
+}
+
 TEST_F(ObjectPool, AKindWithoutAnItemYieldsNothing) {
     EXPECT_EQ(pool->GetPooledObject(ObjectName::Watermelon), nullptr);
     EXPECT_EQ(pool->SpawnObject(ObjectName::Watermelon), nullptr);
