@@ -45,6 +45,16 @@ void PrefetchObject(const void* object) {
     for (int line = 0; line < 5; ++line) __builtin_prefetch(p + 64 * line);
 }
 
+// A component's own fields come after the base class's line, and its slot in the
+// slab need not start a line: ask for every line it may cover.
+void PrefetchComponent(const void* component, std::size_t size) {
+    const char* p = static_cast<const char*>(component);
+    for (std::size_t offset = 0; offset < size + 63; offset += 64) __builtin_prefetch(p + offset);
+}
+
+// The largest collider: any of them fits in its lines.
+constexpr std::size_t kColliderSize = std::max({sizeof(SphereCollider), sizeof(CapsuleCollider), sizeof(BoxCollider)});
+
 constexpr std::uint32_t kPrefetchAhead = 8;
 
 }  // namespace
@@ -276,8 +286,12 @@ void PhysicsWorld::SyncBody(std::uint32_t slot, bool force) {
     Body& b = _bodies[slot];
     Collider& c = *b.collider;
     const Matrix4& m = b.object->GetTransform().LocalToWorldMatrix();
-    const auto bits = static_cast<std::uint8_t>(LayerIndex(b.object->Layer()) | (c._isStatic ? kStaticBit : 0) |
-                                                (c._isTrigger ? kTriggerBit : 0));
+    // A change of the static or trigger flag re-reads the collider by force; otherwise
+    // the flags filed last are current and the collider's own lines need not be read.
+    const std::uint8_t kinds =
+        force ? static_cast<std::uint8_t>((c._isStatic ? kStaticBit : 0) | (c._isTrigger ? kTriggerBit : 0))
+              : static_cast<std::uint8_t>(b.bits & (kStaticBit | kTriggerBit));
+    const auto bits = static_cast<std::uint8_t>(LayerIndex(b.object->Layer()) | kinds);
     // Comparing the matrix is cheaper than rebuilding the shape, and most level
     // geometry and pickups do not move from one step to the next.
     if (!force && bits == b.bits && std::memcmp(&m, &_matrices[slot], sizeof(Matrix4)) == 0) return;
@@ -324,7 +338,7 @@ void PhysicsWorld::SyncTransforms() {
         if (i + kPrefetchAhead < n) {
             const Body& ahead = _bodies[i + kPrefetchAhead];
             if (ahead.alive) {
-                __builtin_prefetch(ahead.collider);
+                PrefetchComponent(ahead.collider, kColliderSize);
                 PrefetchObject(ahead.object);
             }
         }
@@ -469,7 +483,7 @@ void PhysicsWorld::StepAgents(float dt) {
     for (std::uint32_t i = 0; i < n; ++i) {
         // The agent component a little earlier than its object: it is read first.
         if (i + 2 * kPrefetchAhead < n && _agents[i + 2 * kPrefetchAhead].alive)
-            __builtin_prefetch(_agents[i + 2 * kPrefetchAhead].agent);
+            PrefetchComponent(_agents[i + 2 * kPrefetchAhead].agent, sizeof(PathAgent));
         if (i + kPrefetchAhead < n && _agents[i + kPrefetchAhead].alive)
             PrefetchObject(_agents[i + kPrefetchAhead].object);
         AgentRecord& r = _agents[i];
