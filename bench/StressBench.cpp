@@ -17,7 +17,8 @@
 // The rows of one run also report how a load scales against the load half its size
 // ("vsHalf": mean step over the mean step of the row before). CHEF_STRESS_FRAMES=N
 // shortens the measured part for a quick look; CHEF_STRESS_TRACE_ALLOCS=1 prints the call
-// stack of every allocation made inside the measured frames.
+// stack of every allocation made inside the measured frames; CHEF_STRESS_ASSETS=DIR reads
+// the game's data from DIR instead of the source tree (to compare two builds on the same data).
 //
 // The harness keeps the load steady between frames (outside the timed part): the hero
 // neither dies nor levels up (a level-up would pause the game for the upgrade popup),
@@ -76,7 +77,10 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const fs::path kAssets = fs::path(__FILE__).parent_path() / "../assets";
+const fs::path kAssets = [] {
+    const char* dir = std::getenv("CHEF_STRESS_ASSETS");
+    return dir && *dir ? fs::path(dir) : fs::path(__FILE__).parent_path() / "../assets";
+}();
 constexpr double kStep = 0.02;          // a frame holding exactly one fixed step
 constexpr double kFrame = 1.0 / 60.0;   // a frame as the game runs
 constexpr int kWarmupSteps = 1500;      // 30 s of play: the crowd gathers, pools and buffers reach their size
