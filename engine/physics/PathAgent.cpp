@@ -23,21 +23,43 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
     return glm::slerp(from, to, maxDegrees / angle);
 }
 
-// The rotation that turns `current` toward a ground direction by at most
-// maxDegrees. Agents normally only ever turn about the vertical, which has a
-// cheap exact path.
-Quaternion Turned(const Quaternion& current, Vector2 direction, float maxDegrees) {
-    const float targetYaw = std::atan2(direction.x, direction.y) * math::kRad2Deg;
-    if (std::fabs(current.x) < 1e-6f && std::fabs(current.z) < 1e-6f) {
-        const float yaw = 2.0f * std::atan2(current.y, current.w) * math::kRad2Deg;
-        const float turned = yaw + std::clamp(math::DeltaAngle(yaw, targetYaw), -maxDegrees, maxDegrees);
-        const float half = 0.5f * turned * math::kDeg2Rad;
-        return Quaternion{std::cos(half), 0, std::sin(half), 0};
-    }
-    return RotateTowards(current, math::LookRotation({direction.x, 0, direction.y}), maxDegrees);
-}
-
 }  // namespace
+
+// The rotation that turns `current` toward a ground direction by at most
+// maxDegrees. Agents normally only ever turn about the vertical, which has an exact
+// path without trigonometry: the yaw is kept as the half-angle pair (w, y) of its
+// quaternion, and the turn limit's cosines are worked out once per limit.
+Quaternion PathAgent::Turned(const Quaternion& current, Vector2 direction, float maxDegrees) {
+    const float length = glm::length(direction);
+    if (!(length > 0)) return current;
+    const Vector2 d = direction / length;
+    if (std::fabs(current.x) < 1e-6f && std::fabs(current.z) < 1e-6f) {
+        const float n = std::sqrt(current.w * current.w + current.y * current.y);
+        const float w = current.w / n, y = current.y / n;
+        if (maxDegrees != _turnLimit) {
+            _turnLimit = maxDegrees;
+            const float limit = std::clamp(maxDegrees, 0.0f, 180.0f) * math::kDeg2Rad;
+            _turnCos = std::cos(limit);
+            _turnHalfCos = std::cos(0.5f * limit);
+            _turnHalfSin = std::sin(0.5f * limit);
+        }
+        // The current heading on the ground (x, z) = (sin yaw, cos yaw), and the turn to
+        // the wanted one, clockwise seen from above being positive.
+        const Vector2 f{2 * w * y, w * w - y * y};
+        const float cosTurn = glm::dot(f, d);
+        const float sinTurn = d.x * f.y - d.y * f.x;
+        if (cosTurn >= _turnCos) {
+            // Within reach: the wanted heading itself, from its half angle.
+            const float cw = 1 + d.y;
+            if (cw < 1e-7f) return Quaternion{0, 0, 1, 0};
+            const float m = 1 / std::sqrt(cw * cw + d.x * d.x);
+            return Quaternion{cw * m, 0, d.x * m, 0};
+        }
+        const float s = sinTurn >= 0 ? _turnHalfSin : -_turnHalfSin;
+        return Quaternion{w * _turnHalfCos - y * s, 0, y * _turnHalfCos + w * s, 0};
+    }
+    return RotateTowards(current, math::LookRotation({d.x, 0, d.y}), maxDegrees);
+}
 
 PathAgent::~PathAgent() {
     if (_physics) _physics->RemoveAgent(*this);

@@ -85,6 +85,7 @@ private:
     // Moves the agent for one physics step; returns its new world position.
     Vector3 Step(float dt, PhysicsWorld& physics);
     void UpdateRemaining(const Vector3& position);
+    Quaternion Turned(const Quaternion& current, Vector2 direction, float maxDegrees);
     void ClearVelocity();
 
     PhysicsWorld* _physics = nullptr;
@@ -107,6 +108,9 @@ private:
     Vector3 _velocity{0, 0, 0};
     // Side (+1 / -1) taken around an obstacle met head on; 0 when the way is open.
     int _detourSide = 0;
+    // The turn limit of the last step (degrees) and its cosine and half-angle cosine and sine.
+    float _turnLimit = -1.0f;
+    float _turnCos = 1.0f, _turnHalfCos = 1.0f, _turnHalfSin = 0.0f;
 };
 
 }  // namespace engine

@@ -165,6 +165,37 @@ TEST_F(MovementTest, AgentKeepsItsSpeedAndTurnRate) {
     EXPECT_NEAR(agent->GetTransform().EulerAngles().y, 45.0f, 0.5f) << "90 degrees per second, half way round";
 }
 
+// One step of an agent facing `from` (yaw, degrees) and walking toward `toward`: it turns
+// the shorter way by at most its turn rate, or straight onto the heading when that is
+// nearer; a heading exactly behind is taken turning clockwise.
+TEST_F(MovementTest, AgentTurnsTheShorterWayByAtMostItsTurnRate) {
+    struct Case {
+        float from, toward, expected;
+    };
+    const float perStep = 30;  // degrees in one fixed step
+    const Case cases[] = {
+        {0, 20, 20},      {0, 30, 30},    {0, 90, 30},      {0, -90, -30},   {90, 0, 60},
+        {170, -170, 190}, {-170, 170, -190}, {0, 180, 30}, {-120, 100, -150}, {45, 45, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " toward " << c.toward);
+        PathAgent* agent = Agent({0, 0, 0});
+        agent->GetTransform().SetRotation(math::Euler(0, c.from, 0));
+        agent->SetAcceleration(1e6f);
+        agent->SetAngularSpeed(perStep / Time::FixedDeltaTime());
+        // Rounded, so that "behind" is exactly behind.
+        const float toward = c.toward * math::kDeg2Rad;
+        agent->SetDestination({std::round(1e4f * std::sin(toward)) * 1e-3f, 0, std::round(1e4f * std::cos(toward)) * 1e-3f});
+        Step();
+        const float expected = c.expected * math::kDeg2Rad;
+        const Vector3 forward = agent->GetTransform().Forward();
+        EXPECT_NEAR(forward.x, std::sin(expected), 1e-4f);
+        EXPECT_NEAR(forward.z, std::cos(expected), 1e-4f);
+        EXPECT_NEAR(forward.y, 0.0f, 1e-5f);
+        world.LoadScene();
+    }
+}
+
 TEST_F(MovementTest, AgentFollowsATargetAndCanBeStopped) {
     GameObject* target = GameObject::Create("target");
     target->GetTransform().SetPosition({5, 0, 0});
