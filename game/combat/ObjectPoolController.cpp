@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/graphics/Graphics.h"
 
 namespace chef {
 
@@ -29,7 +30,8 @@ const std::array<std::string_view, kObjectNameCount> kObjectNames = {
     "ThrowingKnife02", "MeatHammer",
     "MeatHammerPoof", "KetchupBottle",
     "KetchupLiquid", "CollectibleDistanceBuff",
-    "ChefKnife",
+    "ChefKnife",    "KetchupBurst",
+    "Meateor",      "MeateorImpact",
 };
 
 std::string_view ToString(ObjectName name) {
@@ -53,6 +55,7 @@ public:
     void OnDisable() override {
         if (ObjectPoolController* pool = _pool.Get()) pool->SetCandidate(_item, _index, true);
     }
+    void Release() { _pool.Reset(); }
 
 private:
     Ref<ObjectPoolController> _pool;
@@ -65,14 +68,14 @@ void ObjectPoolController::Awake() {
         return;
     }
     _instance.Reset(this);
-    _candidates.assign(_objectPoolItems.size(), {});
+    _states.assign(_objectPoolItems.size(), {});
     for (std::size_t k = 0; k < _objectPoolItems.size(); ++k)
         for (int i = 0; i < _objectPoolItems[k].AmountToPool; ++i) CreateCopy(k);
 }
 
 void ObjectPoolController::SetCandidate(std::size_t itemIndex, std::size_t copyIndex, bool candidate) {
-    if (itemIndex >= _candidates.size()) return;
-    std::vector<std::uint64_t>& bits = _candidates[itemIndex];
+    if (itemIndex >= _states.size()) return;
+    std::vector<std::uint64_t>& bits = _states[itemIndex].candidates;
     const std::size_t word = copyIndex / 64;
     if (word >= bits.size()) bits.resize(word + 1, 0);
     const std::uint64_t bit = std::uint64_t{1} << (copyIndex % 64);
@@ -86,6 +89,39 @@ void ObjectPoolController::Track(GameObject& copy, std::size_t itemIndex, std::s
     copy.AddComponent<Slot>(*this, itemIndex, copyIndex);
     // Added to an inactive copy, the slot hears nothing until the copy is handed out.
     SetCandidate(itemIndex, copyIndex, !copy.ActiveInHierarchy());
+    ItemState& state = _states[itemIndex];
+    if (_objectPoolItems[itemIndex].RestartParticles && !state.captured) {
+        state.pristine.clear();
+        for (ParticleEmitter* e : EmittersOf(copy)) state.pristine.push_back(e->System);
+        state.captured = true;
+    }
+}
+
+void ObjectPoolController::Release(GameObject& copy) {
+    if (Slot* slot = copy.GetComponent<Slot>()) slot->Release();
+}
+
+bool ObjectPoolController::Going(const GameObject& copy) const {
+    for (const Transform* t = &copy.GetTransform(); t && t != &GetTransform(); t = t->Parent())
+        if (t->GetGameObject().IsPendingDestroy()) return true;
+    return false;
+}
+
+std::vector<ParticleEmitter*>& ObjectPoolController::EmittersOf(GameObject& copy) {
+    _emitters.clear();
+    copy.GetComponentsInChildren<ParticleEmitter>(_emitters, true);
+    return _emitters;
+}
+
+void ObjectPoolController::RestartParticles(std::size_t itemIndex, GameObject& copy) {
+    const ItemState& state = _states[itemIndex];
+    if (!_objectPoolItems[itemIndex].RestartParticles || !state.captured) return;
+    std::vector<ParticleEmitter*>& emitters = EmittersOf(copy);
+    if (emitters.size() != state.pristine.size()) return;
+    // Same settings, so the particles are copied into the storage the copy already has:
+    // the random spread starts where a new copy's does, and settings changed while it
+    // played are undone.
+    for (std::size_t i = 0; i < emitters.size(); ++i) emitters[i]->System = state.pristine[i];
 }
 
 void ObjectPoolController::OnDestroy() {
@@ -103,6 +139,7 @@ GameObject* ObjectPoolController::CreateCopy(std::size_t itemIndex) {
         return nullptr;
     }
     if (copy->GetTransform().Parent() != &GetTransform()) copy->GetTransform().SetParent(&GetTransform(), Space::Self);
+    // The prefab wakes (an effect plays) where it was built; switching it off ends that.
     copy->SetActive(false);
     item.PooledObjects.emplace_back(copy);
     Track(*copy, itemIndex, item.PooledObjects.size() - 1);
@@ -110,20 +147,22 @@ GameObject* ObjectPoolController::CreateCopy(std::size_t itemIndex) {
 }
 
 GameObject* ObjectPoolController::GetPooledObject(ObjectName name) {
-    if (_candidates.size() < _objectPoolItems.size()) _candidates.resize(_objectPoolItems.size());
+    if (_states.size() < _objectPoolItems.size()) _states.resize(_objectPoolItems.size());
     for (std::size_t k = 0; k < _objectPoolItems.size(); ++k) {
         ObjectPoolItem& item = _objectPoolItems[k];
         if (item.ObjectName != name) continue;
         // The copies in order, skipping those enabled since they were last disabled (in use).
-        const std::vector<std::uint64_t>& bits = _candidates[k];
+        const std::vector<std::uint64_t>& bits = _states[k].candidates;
         for (std::size_t w = 0; w < bits.size(); ++w) {
             for (std::uint64_t word = bits[w]; word != 0; word &= word - 1) {
                 const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(word));
                 if (i >= item.PooledObjects.size()) break;
                 auto& ref = item.PooledObjects[i];
                 GameObject* copy = ref.Get();
-                // A copy destroyed with someone else's hierarchy is replaced rather than handed out.
-                if (!copy || copy->IsPendingDestroy()) {
+                // A copy destroyed with someone else's hierarchy, or under one that goes at
+                // the end of this frame, is replaced rather than handed out.
+                if (!copy || Going(*copy)) {
+                    if (copy) Release(*copy);
                     copy = Resources::Instantiate(item.ObjectToPool, &GetTransform());
                     if (!copy) return nullptr;
                     copy->SetActive(false);
@@ -131,7 +170,10 @@ GameObject* ObjectPoolController::GetPooledObject(ObjectName name) {
                     Track(*copy, k, i);
                 }
                 // A copy inactive only through its parent is in use: it stays a candidate.
-                if (!copy->ActiveSelf()) return copy;
+                if (!copy->ActiveSelf()) {
+                    RestartParticles(k, *copy);
+                    return copy;
+                }
             }
         }
         return CreateCopy(k);

@@ -8,8 +8,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/ParticleSystem.h"
 #include "foundation/TavLog.h"
 #include "game/combat/ObjectPoolItem.h"
+
+namespace engine {
+class ParticleEmitter;
+}
 
 namespace chef {
 
@@ -20,7 +25,9 @@ public:
     // The live pool; null before one was created or after it was destroyed.
     static ObjectPoolController* Instance() { return _instance.Get(); }
 
-    // An inactive copy of `name`, or null when no item holds that kind.
+    // An inactive copy of `name`, or null when no item holds that kind. A copy that is
+    // going (itself or an object above it is queued for destruction) is replaced where it
+    // stood rather than handed out.
     engine::GameObject* GetPooledObject(ObjectName name);
     // Active, at world zero with no rotation, parent unchanged.
     engine::GameObject* SpawnObject(ObjectName name);
@@ -47,17 +54,35 @@ private:
     class Slot;
     friend class Slot;
 
+    // What the pool keeps of an item beside its copies.
+    struct ItemState {
+        // One bit per copy: set when the copy may be inactive (it was disabled since it
+        // was last enabled). Walking the set bits in order finds the first inactive copy
+        // without touching the copies in use, which a crowd of thousands would make a
+        // long walk on every spawn.
+        std::vector<std::uint64_t> candidates;
+        // With RestartParticles: the particle systems of a new copy once it was switched
+        // off after building (the play it made on waking is over and cleared), in
+        // GetComponentsInChildren order.
+        std::vector<engine::ParticleSystem> pristine;
+        bool captured = false;
+    };
+
     engine::GameObject* CreateCopy(std::size_t itemIndex);
     // Gives a new copy its slot component and marks it a candidate.
     void Track(engine::GameObject& copy, std::size_t itemIndex, std::size_t copyIndex);
     void SetCandidate(std::size_t itemIndex, std::size_t copyIndex, bool candidate);
+    // The copy or an object above it, up to the pool, is queued for destruction.
+    bool Going(const engine::GameObject& copy) const;
+    // A copy that leaves the list stops reporting to the pool.
+    static void Release(engine::GameObject& copy);
+    // Sets a copy about to be handed out back to a new copy's particle systems.
+    void RestartParticles(std::size_t itemIndex, engine::GameObject& copy);
+    std::vector<engine::ParticleEmitter*>& EmittersOf(engine::GameObject& copy);
 
     std::vector<ObjectPoolItem> _objectPoolItems;
-    // Per item, one bit per copy: set when the copy may be inactive (it was disabled
-    // since it was last enabled). Walking the set bits in order finds the first
-    // inactive copy without touching the copies in use, which a crowd of thousands
-    // would make a long walk on every spawn.
-    std::vector<std::vector<std::uint64_t>> _candidates;
+    std::vector<ItemState> _states;
+    std::vector<engine::ParticleEmitter*> _emitters;  // scratch, keeps its capacity
     tavlo::TavLog _log{"ObjectPoolController", tavlo::DebugLevels::Warning};
     static inline engine::Ref<ObjectPoolController> _instance;
 };

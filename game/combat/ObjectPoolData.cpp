@@ -18,6 +18,7 @@ std::vector<ObjectPoolItem> ParseObjectPoolItems(const AssetDocument& document, 
         ObjectPoolItem entry;
         entry.ObjectName = name;
         entry.AmountToPool = item["count"].Int(0);
+        entry.RestartParticles = item.BoolOr("restartParticles", false);
         entry.ObjectToPool = "Pool/" + std::string(ToString(name));
         auto prefab = item.Find("prefab");
         if (prefab) entry.ObjectToPool = prefab->String();

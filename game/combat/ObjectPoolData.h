@@ -2,8 +2,9 @@
 // The pool's editor data: one entry per ObjectName with its prefab path and start
 // count, read from JSON (assets/pool.json):
 //   {"items": [{"name": "Apple", "prefab": "Pool/Apple", "count": 24}, ...]}
-// "prefab" may be left out and defaults to "Pool/" + name. Every kind must be listed
-// exactly once, so no spawn can ask for a kind the pool does not hold.
+// "prefab" may be left out and defaults to "Pool/" + name; "restartParticles" (false
+// when left out) makes every reuse of a copy play its particles as a new copy would.
+// Every kind must be listed exactly once, so no spawn can ask for a kind the pool does not hold.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -55,9 +55,13 @@ enum class ObjectName : int {
     KetchupLiquid = 34,
     CollectibleDistanceBuff = 35,
     ChefKnife = 36,
+    // The skills' one-shot effects and the falling meteor.
+    KetchupBurst = 37,
+    Meateor = 38,
+    MeateorImpact = 39,
 };
 
-constexpr int kObjectNameCount = 37;
+constexpr int kObjectNameCount = 40;
 
 // Member names in value order.
 extern const std::array<std::string_view, kObjectNameCount> kObjectNames;
@@ -77,6 +81,10 @@ struct ObjectPoolItem {
     int AmountToPool = 0;
     // The copies, in creation order; owned by the World, parented under the pool.
     std::vector<engine::Ref<engine::GameObject>> PooledObjects;
+    // A copy handed out again has its particle systems set back to those of a new copy
+    // first, so that it plays exactly as its first time (the skills' bursts look the same
+    // on every hit) rather than going on from where its last play left the random spread.
+    bool RestartParticles = false;
 };
 
 }  // namespace chef

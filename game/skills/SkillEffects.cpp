@@ -8,7 +8,6 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/combat/EnemyBehaviour.h"
-#include "game/skills/EffectPool.h"
 
 namespace chef {
 
@@ -67,21 +66,7 @@ void EffectBehaviour::OnEnable() {
 
 Routine EffectBehaviour::EndAfterLifetime() {
     co_await WaitForSeconds{_lifetime};
-    if (_end == End::Destroy)
-        GameObject::Destroy(&GetGameObject());
-    else
-        GetGameObject().SetActive(false);
-}
-
-GameObject* SpawnEffect(std::string_view prefab, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent) {
-    const EffectPool::Copy effect = EffectPool::Take(prefab, parent);
-    if (!effect.object) return nullptr;
-    if (effect.pooled)
-        if (auto* behaviour = effect.object->GetComponent<EffectBehaviour>()) behaviour->SetEnding(EffectBehaviour::End::Deactivate);
-    effect.object->GetTransform().SetPositionAndRotation(position, rotation);
-    effect.object->SetActive(true);
-    return effect.object;
+    GetGameObject().SetActive(false);
 }
 
 namespace effects {

@@ -1,7 +1,6 @@
 #pragma once
 // What the skills show: particle presets for their effects, and the small component
-// that ends an effect object once it has played (pooled effects are deactivated, one-off
-// copies destroyed). Skill objects sit on kSkillLayer, which touches only enemies and the
+// that switches a pooled effect off once it has played. Skill objects sit on kSkillLayer, which touches only enemies and the
 // ground, so thousands of projectile contacts are never tested against each other.
 // Falling skills land on a trigger tagged "Ground" whose top is the floor (y = 0).
 
@@ -32,16 +31,11 @@ void ConfigureSkillPhysics(engine::PhysicsWorld& physics);
 // y = 0, `halfSize` out on x and z. Returns the existing one when there is one.
 engine::GameObject* EnsureGround(engine::Transform& level, float halfSize);
 
-// Plays every emitter of its object and children when enabled, and ends the object
-// `lifetime` seconds of scaled time later.
+// Plays every emitter of its object and children when enabled, and switches the object
+// off `lifetime` seconds of scaled time later, which returns it to the pool.
 class EffectBehaviour : public engine::Component {
 public:
-    enum class End { Deactivate, Destroy };
-    explicit EffectBehaviour(float lifetime = 1.0f, End end = End::Destroy) : _lifetime(lifetime), _end(end) {}
-
-    End Ending() const { return _end; }
-    // Read when the lifetime is over, so a copy taken into a pool may change it after it woke.
-    void SetEnding(End end) { _end = end; }
+    explicit EffectBehaviour(float lifetime = 1.0f) : _lifetime(lifetime) {}
 
     // Emitters aimed along the object's up axis at play time (a poof takes the
     // rotation of the hammer's effect point).
@@ -52,18 +46,11 @@ public:
 private:
     engine::Routine EndAfterLifetime();
     float _lifetime;
-    End _end;
 };
 
 // Plays (or stops) every emitter on the object and its children.
 void PlayEmitters(engine::GameObject& object);
 void StopEmitters(engine::GameObject& object);
-
-// Shows an effect prefab at a world position and rotation under `parent`: a copy from the
-// EffectPool, which ends by deactivating (a one-off copy when the pool is full ends as
-// its prefab says).
-engine::GameObject* SpawnEffect(std::string_view prefab, const engine::Vector3& position,
-                                const engine::Quaternion& rotation, engine::Transform* parent);
 
 namespace effects {
 engine::ParticleSettings HammerPoof();

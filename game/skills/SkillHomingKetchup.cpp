@@ -171,7 +171,8 @@ void KetchupLiquidBehaviour::OnTriggerEnter(Collider& other) {
 void KetchupLiquidBehaviour::Blow() {
     _blowed = true;
     const Vector3 at = GetTransform().Position();
-    SpawnEffect(kBurstPrefab, at, Quaternion{1, 0, 0, 0}, SkillBase::LevelRoot());
+    if (ObjectPoolController* pool = ObjectPoolController::Instance())
+        pool->SpawnObject(ObjectName::KetchupBurst, at, Quaternion{1, 0, 0, 0}, SkillBase::LevelRoot(), false);
     if (SkillHomingKetchup* skill = _skill.Get()) {
         Physics::OverlapSphere(at, kBurstRadius, skill->EnemyLayer() ? skill->EnemyLayer() : EnemyBehaviour::LayerMask(), _found);
         _enemies.clear();

@@ -85,7 +85,6 @@ public:
     static constexpr float kArrival = 0.2f;
     static constexpr float kBurstRadius = 1.25f;
     static constexpr float kLifetime = 2.5f;      // seconds of scaled time unless it bursts
-    static constexpr const char* kBurstPrefab = "Skills/KetchupBurst";
     // Room kept for the enemies a burst finds: about as many as fit side by side within
     // kBurstRadius.
     static constexpr std::size_t kFoundCapacity = 64;

@@ -5,8 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "game/combat/EnemyBehaviour.h"
-#include "game/skills/EffectPool.h"
-#include "game/skills/SkillEffects.h"
+#include "game/combat/ObjectPoolController.h"
 
 namespace chef {
 
@@ -48,25 +47,29 @@ Vector3 SkillMeateor::GetCrowdedPoint() {
 
 void SkillMeateor::ContinuousSkillActivated() {
     const Vector3 p = GetCrowdedPoint();
-    const EffectPool::Copy meteor = EffectPool::Take(kMeteorPrefab, LevelRoot());
-    if (!meteor.object) return;
-    meteor.object->GetTransform().SetPosition(p);
-    if (auto* behaviour = meteor.object->GetComponent<MeateorBehaviour>()) behaviour->Launch(this, meteor.pooled);
-    meteor.object->SetActive(true);
+    ObjectPoolController* pool = ObjectPoolController::Instance();
+    GameObject* meteor = pool ? pool->GetPooledObject(ObjectName::Meateor) : nullptr;
+    if (!meteor) return;
+    // Placed and launched before it is switched on: a copy that landed last time must
+    // not be put away again as it wakes. Its rotation is the prefab's, which aims it at
+    // the spot.
+    Transform& t = meteor->GetTransform();
+    if (Transform* level = LevelRoot()) t.SetParent(level, Space::World);
+    t.SetPosition(p);
+    if (auto* behaviour = meteor->GetComponent<MeateorBehaviour>()) behaviour->Launch(this);
+    meteor->SetActive(true);
 }
 
 void MeateorBehaviour::Awake() {
     _enemyLayer = EnemyBehaviour::LayerMask();
     _transform = &GetTransform();
-    if (Transform* root = SkillBase::LevelRoot()) _transform->SetParent(root, Space::World);
     _model = _transform->ChildCount() > 0 ? _transform->GetChild(0) : nullptr;
     _found.reserve(kFoundCapacity);
     _enemies.reserve(kFoundCapacity);
 }
 
-void MeateorBehaviour::Launch(SkillMeateor* skill, bool pooled) {
+void MeateorBehaviour::Launch(SkillMeateor* skill) {
     _skill.Reset(skill);
-    _pooled = pooled;
     _landed = false;
     // The tumble starts upright, as on a new copy.
     if (_model) _model->SetLocalRotation(Quaternion{1, 0, 0, 0});
@@ -93,7 +96,8 @@ void MeateorBehaviour::OnTriggerEnter(Collider& other) {
 void MeateorBehaviour::Impact() {
     _landed = true;
     const Vector3 at = _transform->Position();
-    SpawnEffect(kImpactPrefab, at, Quaternion{1, 0, 0, 0}, SkillBase::LevelRoot());
+    if (ObjectPoolController* pool = ObjectPoolController::Instance())
+        pool->SpawnObject(ObjectName::MeateorImpact, at, Quaternion{1, 0, 0, 0}, SkillBase::LevelRoot(), false);
     if (SkillMeateor* skill = _skill.Get()) {
         Physics::OverlapSphere(at, kImpactRadius, _enemyLayer, _found);
         _enemies.clear();
@@ -106,15 +110,11 @@ void MeateorBehaviour::Impact() {
 }
 
 void MeateorBehaviour::PutAway() {
-    if (!_pooled) {
-        GameObject::Destroy(&GetGameObject());
-        return;
-    }
     StartCoroutine(std::move(SwitchOffAtEndOfFrame()).Named("MeateorBehaviour", "SwitchOffAtEndOfFrame"));
 }
 
-// A destroyed meteor stays in its frame's picture (it goes at the end of the frame): a
-// pooled one is switched off at the same point, after the frame was drawn.
+// The meteor stays in the picture of the frame it lands in, and is switched off after
+// that frame was drawn.
 Routine MeateorBehaviour::SwitchOffAtEndOfFrame() {
     co_await WaitForEndOfFrame{};
     GetGameObject().SetActive(false);

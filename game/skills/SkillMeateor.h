@@ -1,7 +1,7 @@
 #pragma once
 // Meateor: at every cooldown a burning chunk of meat falls on the most crowded spot near
 // the hero and damages every enemy around the impact. The meteors and their impacts are
-// copies from the EffectPool.
+// pooled copies.
 
 #include <vector>
 
@@ -24,7 +24,6 @@ public:
     // Where the meteor starts relative to the chosen spot; the template's rotation
     // points it back along this offset, so it lands on the spot.
     static constexpr engine::Vector3 kDropOffset{1.14f, 7.5f, 4.27f};
-    static constexpr const char* kMeteorPrefab = "Skills/Meateor";
     // Room kept for the enemies a crowd search finds: about as many as fit side by side
     // within kSearchRadius, so a denser crowd later in a run does not grow the lists.
     static constexpr std::size_t kCandidateCapacity = 512;
@@ -60,14 +59,13 @@ public:
     // Below this height without meeting a collider tagged "Ground" (a level without one)
     // the meteor lands anyway rather than falling forever.
     static constexpr float kLowestHeight = -1.0f;
-    static constexpr const char* kImpactPrefab = "Skills/MeateorImpact";
     // Room kept for the enemies an impact finds: about as many as fit side by side
     // within kImpactRadius.
     static constexpr std::size_t kFoundCapacity = 128;
 
     // Sets the meteor off for `skill`, before its copy is activated at the start point.
-    // A pooled copy is switched off once it has landed, a one-off copy destroyed.
-    void Launch(SkillMeateor* skill, bool pooled);
+    // It switches itself off at the end of the frame it lands in.
+    void Launch(SkillMeateor* skill);
     SkillMeateor* Skill() const { return _skill.Get(); }
     bool Landed() const { return _landed; }
 
@@ -86,7 +84,6 @@ private:
     engine::Ref<SkillMeateor> _skill;
     int _enemyLayer = 0;
     bool _landed = false;
-    bool _pooled = false;
     std::vector<engine::Collider*> _found;
     std::vector<engine::Ref<EnemyBehaviour>> _enemies;
 };

@@ -112,7 +112,7 @@ GameObject* BuildMeatHammer(Transform* parent) {
 GameObject* BuildMeatHammerPoof(Transform* parent) {
     GameObject* root = GameObject::Create("MeatHammerPoof", parent);
     root->AddComponent<ParticleEmitter>(effects::HammerPoof());
-    auto* effect = root->AddComponent<EffectBehaviour>(0.8f, EffectBehaviour::End::Deactivate);
+    auto* effect = root->AddComponent<EffectBehaviour>(0.8f);
     effect->AimAlongUp = true;
     return root;
 }
@@ -159,7 +159,7 @@ GameObject* BuildKetchupBurst(Transform* parent) {
     GameObject* root = GameObject::Create("KetchupBurst", parent);
     root->AddComponent<ParticleEmitter>(effects::KetchupBurst());
     root->AddComponent<ParticleEmitter>(effects::KetchupSplash());
-    root->AddComponent<EffectBehaviour>(1.2f, EffectBehaviour::End::Destroy);
+    root->AddComponent<EffectBehaviour>(1.2f);
     return root;
 }
 
@@ -184,7 +184,7 @@ GameObject* BuildMeateorImpact(Transform* parent) {
     GameObject* root = GameObject::Create("MeateorImpact", parent);
     root->AddComponent<ParticleEmitter>(effects::MeteorImpact());
     root->AddComponent<ParticleEmitter>(effects::MeteorSmoke());
-    root->AddComponent<EffectBehaviour>(1.6f, EffectBehaviour::End::Destroy);
+    root->AddComponent<EffectBehaviour>(1.6f);
     return root;
 }
 
@@ -257,9 +257,9 @@ void RegisterSkillPrefabs() {
     Resources::Register(skillprefabs::kKetchupLiquid, BuildKetchupLiquid);
     Resources::Register(skillprefabs::kChefKnife, BuildChefKnife);
     Resources::Register(SkillPennePasta::kPiecePrefab, BuildPennePasta);
-    Resources::Register(KetchupLiquidBehaviour::kBurstPrefab, BuildKetchupBurst);
-    Resources::Register(SkillMeateor::kMeteorPrefab, BuildMeateor);
-    Resources::Register(MeateorBehaviour::kImpactPrefab, BuildMeateorImpact);
+    Resources::Register(skillprefabs::kKetchupBurst, BuildKetchupBurst);
+    Resources::Register(skillprefabs::kMeateor, BuildMeateor);
+    Resources::Register(skillprefabs::kMeateorImpact, BuildMeateorImpact);
     Resources::Register(SkillUpgradePopUp::kPrefabPath, BuildSkillUpgradePopup);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The skills' scene objects, built by code: the hero's skill set, the pooled projectiles
-// and effects, the one-off effect copies, the skill bar of the in-game panel and the
+// and effects, the skill bar of the in-game panel and the
 // upgrade popup. The program calls RegisterSkillPrefabs and InstallSkillHooks before the
 // pool, the navigation and the levels are built.
 
@@ -21,14 +21,17 @@ class InGamePanel;
 class SkillController;
 class SkillUIController;
 
-// Prefab paths of the pooled skill objects ("Pool/" + the ObjectName, as the pool's
-// data expects) and of the effect templates.
+// Prefab paths of the pooled skill objects and effects ("Pool/" + the ObjectName, as the
+// pool's data expects).
 namespace skillprefabs {
 constexpr const char* kMeatHammer = "Pool/MeatHammer";
 constexpr const char* kMeatHammerPoof = "Pool/MeatHammerPoof";
 constexpr const char* kKetchupBottle = "Pool/KetchupBottle";
 constexpr const char* kKetchupLiquid = "Pool/KetchupLiquid";
+constexpr const char* kKetchupBurst = "Pool/KetchupBurst";
 constexpr const char* kChefKnife = "Pool/ChefKnife";
+constexpr const char* kMeateor = "Pool/Meateor";
+constexpr const char* kMeateorImpact = "Pool/MeateorImpact";
 }  // namespace skillprefabs
 
 void RegisterSkillPrefabs();

@@ -162,6 +162,11 @@ TEST(ObjectPoolData, ListsEveryKindWithItsPrefabAndCount) {
     EXPECT_EQ(items[17].ObjectName, ObjectName::DamageText);
     EXPECT_EQ(items[17].ObjectToPool, "Test/Marker");
     EXPECT_EQ(items[17].AmountToPool, 3);
+    EXPECT_FALSE(items[17].RestartParticles) << "off unless the data asks";
+    const std::string burst = "{\"name\": \"KetchupBurst\", \"prefab\": \"Test/Marker\", \"count\": 1, \"restartParticles\": true}";
+    items = ParseObjectPoolItems(AssetDocument::Parse(PoolJson(EveryKind(3, "KetchupBurst") + "," + burst), "assets/pool.json"));
+    EXPECT_EQ(items.back().ObjectName, ObjectName::KetchupBurst);
+    EXPECT_TRUE(items.back().RestartParticles);
 }
 
 TEST(ObjectPoolData, BadDataStopsTheLoadNamingTheField) {
@@ -180,6 +185,8 @@ TEST(ObjectPoolData, BadDataStopsTheLoadNamingTheField) {
         {PoolJson("{\"name\": \"Apple\", \"prefab\": \"Nowhere/Apple\", \"count\": 1}"),
          "assets/pool.json: items[0].prefab: no prefab registered under \"Nowhere/Apple\""},
         {PoolJson("{\"name\": \"Apple\"}"), "assets/pool.json: items[0].count: is missing"},
+        {PoolJson("{\"name\": \"Apple\", \"prefab\": \"Test/Marker\", \"count\": 1, \"restartParticles\": 1}"),
+         "assets/pool.json: items[0].restartParticles: must be true or false"},
     };
     for (const Case& c : cases) {
         try {

@@ -28,6 +28,7 @@
 #include "game/combat/EnemyBehaviour.h"
 #include "game/combat/LevelPrefabs.h"
 #include "game/combat/ObjectPoolController.h"
+#include "game/combat/ObjectPoolData.h"
 #include "game/combat/PlayerBehaviour.h"
 #include "game/combat/PlayerStatBehaviour.h"
 #include "game/data/PlayerData.h"
@@ -129,12 +130,13 @@ protected:
         bar = AttachSkillBar(*panel, skills.SkillBarSlots);
         navigation.Panels->Open("InGamePanel");
 
-        std::vector<ObjectPoolItem> items;
-        for (int i = 0; i < kObjectNameCount; ++i) {
-            auto name = static_cast<ObjectName>(i);
-            items.push_back({name, "Pool/" + std::string(ToString(name)), 0, {}});
-        }
-        pool = GameObject::Create("Pool")->AddComponent<ObjectPoolController>(std::move(items));
+        // The shipped kinds and their settings, without the start copies: a test makes
+        // only what it uses. The pool outlives a scene load, as the game's does.
+        std::vector<ObjectPoolItem> items = LoadObjectPoolItems(kAssets / "pool.json", "assets/pool.json", PrefabCheck::Skip);
+        for (ObjectPoolItem& item : items) item.AmountToPool = 0;
+        GameObject* poolObject = GameObject::Create("Pool");
+        poolObject->DontDestroyOnLoad();
+        pool = poolObject->AddComponent<ObjectPoolController>(std::move(items));
 
         level = LevelBehaviour::CreateLevelRoot("Level_Test");
         _level = Ref<LevelBehaviour>(level);

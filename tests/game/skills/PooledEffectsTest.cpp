@@ -1,10 +1,10 @@
-// The effect pool: copies of the ketchup burst and the meteor reused once they have
-// played, never one that is going with its parent, and one-off copies past the cap.
+// The skills' effects and meteors as pool items: a burst reused once it has played plays
+// again as a new copy would, a copy that is going with its parent is never handed out, a
+// crowd of bursts grows the item and every copy comes back, and a meteor falls again from
+// the same copy.
 #include "SkillScene.h"
 
 #include "engine/graphics/Graphics.h"
-#include "game/skills/EffectPool.h"
-#include "game/skills/SkillHomingKetchup.h"
 #include "game/skills/SkillMeateor.h"
 
 namespace skilltest {
@@ -13,9 +13,9 @@ namespace {
 using P = PropertyType;
 using S = SkillType;
 
-const char* const kBurst = KetchupLiquidBehaviour::kBurstPrefab;
 constexpr Quaternion kUpright{1, 0, 0, 0};
-constexpr double kPastBurst = 1.3;  // seconds: the burst's lifetime is 1.2
+constexpr double kPastBurst = 1.3;    // seconds: the burst's lifetime is 1.2
+constexpr double kPastEffects = 1.7;  // the longest effect, the meteor's impact, lasts 1.6
 
 // What a copy's particles were given when it played: velocity and lifetime of each, for
 // every emitter. They come from the emitters' random streams, not from the place.
@@ -48,18 +48,26 @@ bool ParticlesAround(GameObject& copy, const Vector3& place, float reach) {
     return n > 0;
 }
 
-class EffectPoolTest : public SkillScene {
+class PooledEffects : public SkillScene {
 protected:
     Transform* Root() { return &level->GetTransform(); }
+    GameObject* Show(ObjectName kind, const Vector3& place, Transform* parent) {
+        return pool->SpawnObject(kind, place, kUpright, parent, false);
+    }
+    const ObjectPoolItem& Item(ObjectName kind) const {
+        for (const ObjectPoolItem& item : pool->Items())
+            if (item.ObjectName == kind) return item;
+        throw std::logic_error("no pool item");
+    }
 };
 
 }  // namespace
 
-TEST_F(EffectPoolTest, ABurstReusedAfterItsLifetimePlaysAgainAtItsNewPlaceAsANewCopyWould) {
+TEST_F(PooledEffects, ABurstReusedAfterItsLifetimePlaysAgainAtItsNewPlaceAsANewCopyWould) {
     Start();
     Resume();
-    GameObject* first = SpawnEffect(kBurst, {2, 0, 3}, kUpright, Root());
-    GameObject* second = SpawnEffect(kBurst, {-4, 0, 1}, kUpright, Root());
+    GameObject* first = Show(ObjectName::KetchupBurst, {2, 0, 3}, Root());
+    GameObject* second = Show(ObjectName::KetchupBurst, {-4, 0, 1}, Root());
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, first) << "the first is still playing: a new copy";
     const Spread fresh = SpreadOf(*first);
@@ -67,19 +75,47 @@ TEST_F(EffectPoolTest, ABurstReusedAfterItsLifetimePlaysAgainAtItsNewPlaceAsANew
     EXPECT_EQ(SpreadOf(*second), fresh) << "new copies play alike";
 
     Seconds(kPastBurst);
-    EXPECT_FALSE(first->ActiveSelf()) << "a pooled copy switches itself off";
+    EXPECT_FALSE(first->ActiveSelf()) << "a copy switches itself off";
     EXPECT_FALSE(second->ActiveSelf());
     const Vector3 place{10, 0, -6};
-    GameObject* again = SpawnEffect(kBurst, place, kUpright, Root());
+    GameObject* again = Show(ObjectName::KetchupBurst, place, Root());
     EXPECT_EQ(again, first) << "the first free copy";
     EXPECT_TRUE(again->ActiveInHierarchy());
     EXPECT_EQ(again->GetTransform().Position(), place);
     EXPECT_TRUE(ParticlesAround(*again, place, 0.01f)) << "it plays at its new place";
     EXPECT_EQ(SpreadOf(*again), fresh) << "and exactly as a new copy would";
-    EXPECT_EQ(EffectPool::Count(kBurst), 2u);
+    EXPECT_EQ(Item(ObjectName::KetchupBurst).PooledObjects.size(), 2u);
 
     Seconds(kPastBurst);
     EXPECT_FALSE(again->ActiveSelf()) << "and ends again";
+}
+
+// The shipped data says which kinds play afresh: the skills' bursts and impacts do, the
+// hammer's poof goes on from where its last play left its random spread.
+TEST_F(PooledEffects, OnlyTheKindsThatRestartTheirParticlesReplayTheirFirstSpread) {
+    Start();
+    Resume();
+    struct Case {
+        ObjectName kind;
+        bool replays;
+    };
+    const Case cases[] = {
+        {ObjectName::KetchupBurst, true},
+        {ObjectName::MeateorImpact, true},
+        {ObjectName::MeatHammerPoof, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ToString(c.kind)));
+        GameObject* copy = Show(c.kind, {1, 0, 1}, Root());
+        ASSERT_NE(copy, nullptr);
+        const Spread first = SpreadOf(*copy);
+        ASSERT_FALSE(first.velocities.empty());
+        Seconds(kPastEffects);
+        ASSERT_FALSE(copy->ActiveSelf());
+        ASSERT_EQ(Show(c.kind, {-3, 0, 2}, Root()), copy);
+        EXPECT_EQ(SpreadOf(*copy) == first, c.replays);
+        Seconds(kPastEffects);
+    }
 }
 
 enum class Going { ParentQueued, ParentAtOnce, CopyQueued, SceneLoaded };
@@ -90,7 +126,7 @@ struct GoingCase {
 };
 
 // The scene load comes last: it takes the level with it.
-TEST_F(EffectPoolTest, ACopyThatIsGoingOrGoneIsNeverHandedOut) {
+TEST_F(PooledEffects, ACopyThatIsGoingOrGoneIsNeverHandedOut) {
     Start();
     Resume();
     const GoingCase cases[] = {
@@ -99,14 +135,15 @@ TEST_F(EffectPoolTest, ACopyThatIsGoingOrGoneIsNeverHandedOut) {
         {"the copy itself is destroyed at the end of the frame", Going::CopyQueued},
         {"the scene was unloaded", Going::SceneLoaded},
     };
+    const std::vector<Ref<GameObject>>& copies = Item(ObjectName::KetchupBurst).PooledObjects;
     for (const GoingCase& c : cases) {
         SCOPED_TRACE(c.what);
         Ref<GameObject> holder(GameObject::Create("Holder", Root()));
-        Ref<GameObject> copy(SpawnEffect(kBurst, {1, 0, 1}, kUpright, &holder->GetTransform()));
+        Ref<GameObject> copy(Show(ObjectName::KetchupBurst, {1, 0, 1}, &holder->GetTransform()));
         ASSERT_TRUE(copy);
         Seconds(kPastBurst);
         ASSERT_FALSE(copy->ActiveSelf());
-        ASSERT_EQ(EffectPool::Count(kBurst), 1u);
+        ASSERT_EQ(copies.size(), 1u);
         Transform* parent = Root();
         switch (c.going) {
             case Going::ParentQueued: GameObject::Destroy(holder.Get()); break;
@@ -114,13 +151,15 @@ TEST_F(EffectPoolTest, ACopyThatIsGoingOrGoneIsNeverHandedOut) {
             case Going::CopyQueued: GameObject::Destroy(copy.Get()); break;
             case Going::SceneLoaded:
                 world.LoadScene();
-                parent = nullptr;
+                parent = &pool->GetTransform();  // the level went with the scene
                 break;
         }
-        Ref<GameObject> next(SpawnEffect(kBurst, {5, 0, 5}, kUpright, parent));
+        Ref<GameObject> next(Show(ObjectName::KetchupBurst, {5, 0, 5}, parent));
         ASSERT_TRUE(next);
         EXPECT_FALSE(next == copy);
         EXPECT_EQ(next->GetTransform().Parent(), parent);
+        ASSERT_EQ(copies.size(), 1u) << "replaced where it stood";
+        EXPECT_TRUE(copies[0] == next);
         Frames(1);
         EXPECT_FALSE(copy) << "it went";
         ASSERT_TRUE(next) << "the copy handed out stays";
@@ -128,33 +167,31 @@ TEST_F(EffectPoolTest, ACopyThatIsGoingOrGoneIsNeverHandedOut) {
         if (holder) GameObject::Destroy(holder.Get());
         GameObject::Destroy(next.Get());
         Frames(1);
-        EXPECT_EQ(EffectPool::Count(kBurst), 0u) << "the pool forgets what went";
     }
 }
 
-TEST_F(EffectPoolTest, PastItsCapAPrefabGetsOneOffCopiesThatDestroyThemselves) {
+// More bursts at once than the old per-prefab cap of 32: the item grows, and every copy,
+// the last ones too, is switched off and kept rather than destroyed.
+TEST_F(PooledEffects, ACrowdOfBurstsGrowsTheItemAndEveryCopyComesBack) {
     Start();
     Resume();
-    std::vector<Ref<GameObject>> copies;
-    for (std::size_t i = 0; i < EffectPool::kMaxCopies + 2; ++i)
-        copies.emplace_back(SpawnEffect(kBurst, {static_cast<float>(i), 0, 0}, kUpright, Root()));
-    EXPECT_EQ(EffectPool::Count(kBurst), EffectPool::kMaxCopies);
-    for (std::size_t i = 0; i < copies.size(); ++i) {
-        ASSERT_TRUE(copies[i]);
-        const bool pooled = i < EffectPool::kMaxCopies;
-        EXPECT_EQ(copies[i]->GetComponent<EffectBehaviour>()->Ending(),
-                  pooled ? EffectBehaviour::End::Deactivate : EffectBehaviour::End::Destroy)
-            << "copy " << i;
+    constexpr std::size_t kCrowd = 40;
+    std::vector<Ref<GameObject>> shown;
+    for (std::size_t i = 0; i < kCrowd; ++i)
+        shown.emplace_back(Show(ObjectName::KetchupBurst, {static_cast<float>(i), 0, 0}, Root()));
+    const std::vector<Ref<GameObject>>& copies = Item(ObjectName::KetchupBurst).PooledObjects;
+    ASSERT_EQ(copies.size(), kCrowd);
+    for (std::size_t i = 0; i < kCrowd; ++i) {
+        ASSERT_TRUE(shown[i]);
+        EXPECT_TRUE(shown[i]->ActiveInHierarchy()) << "copy " << i;
     }
     Seconds(kPastBurst);
-    for (std::size_t i = 0; i < copies.size(); ++i) {
-        const bool pooled = i < EffectPool::kMaxCopies;
-        EXPECT_EQ(bool(copies[i]), pooled) << "copy " << i;
-        if (pooled) {
-            EXPECT_FALSE(copies[i]->ActiveSelf()) << "copy " << i;
-        }
+    for (std::size_t i = 0; i < kCrowd; ++i) {
+        ASSERT_TRUE(shown[i]) << "copy " << i;
+        EXPECT_FALSE(shown[i]->ActiveSelf()) << "copy " << i;
     }
-    EXPECT_EQ(SpawnEffect(kBurst, {0, 0, 9}, kUpright, Root()), copies[0].Get());
+    EXPECT_EQ(Show(ObjectName::KetchupBurst, {0, 0, 9}, Root()), shown[0].Get());
+    EXPECT_EQ(copies.size(), kCrowd);
 }
 
 namespace {
@@ -168,7 +205,7 @@ struct MeteorWatch : WorldSystem {
 };
 }  // namespace
 
-TEST_F(EffectPoolTest, AMeteorIsPutAwayAfterTheFrameItLandsInAndFallsAgainFromItsNextStart) {
+TEST_F(PooledEffects, AMeteorIsPutAwayAfterTheFrameItLandsInAndFallsAgainFromItsNextStart) {
     SetTable(S::SkillMeateorActive, {{1, {{P::Cooldown, 2}, {P::Damage, 25}}}});
     Start();
     Resume();
@@ -178,14 +215,14 @@ TEST_F(EffectPoolTest, AMeteorIsPutAwayAfterTheFrameItLandsInAndFallsAgainFromIt
     Select(S::SkillMeateorActive);
     Frames(1);
     Transform* falling = Root()->Find("Meateor");
-    ASSERT_NE(falling, nullptr);
+    ASSERT_NE(falling, nullptr) << "it falls in the level";
     GameObject* copy = &falling->GetGameObject();
     watch.meteor.Reset(copy->GetComponent<MeateorBehaviour>());
     ASSERT_TRUE(watch.meteor);
     Seconds(1.6);
     EXPECT_EQ(DamageTaken(target), 25);
     EXPECT_FALSE(copy->ActiveSelf()) << "put away";
-    EXPECT_EQ(watch.drawnLanded, 1) << "drawn once where it landed, as a destroyed one would be";
+    EXPECT_EQ(watch.drawnLanded, 1) << "drawn once where it landed";
 
     int frames = 0;
     while (!copy->ActiveSelf() && frames++ < 200) Frames(1);
@@ -194,7 +231,7 @@ TEST_F(EffectPoolTest, AMeteorIsPutAwayAfterTheFrameItLandsInAndFallsAgainFromIt
     EXPECT_GT(falling->Position().y, 6.5f) << "from its new start point";
     Seconds(1.6);
     EXPECT_EQ(DamageTaken(target), 50) << "and lands again";
-    EXPECT_EQ(EffectPool::Count(SkillMeateor::kMeteorPrefab), 1u);
+    EXPECT_EQ(Item(ObjectName::Meateor).PooledObjects.size(), 1u);
     int meteors = 0;
     for (Transform* child : Root()->Children()) meteors += child->GetGameObject().Name() == "Meateor";
     EXPECT_EQ(meteors, 1);
