@@ -1,6 +1,7 @@
 #pragma once
-// Whether the engine's own pools (object slabs, routine frames) are bypassed for the
-// plain heap: so under AddressSanitizer, where a reused slot would hide a use after free.
+// Whether the engine's own pools (the slabs of Slab.h: objects, liveness tokens, routine
+// frames and task records) are bypassed for the plain heap: so under AddressSanitizer,
+// where a reused slot would hide a use after free.
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CHEF_PLAIN_HEAP 1
