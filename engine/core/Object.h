@@ -23,8 +23,8 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    // Scene objects and components come from slabs of equal-sized slots, one slab per
-    // size (Object.cpp), not from the general heap: the components of one kind made for
+    // Scene objects and components come from slabs of equal-sized slots (Slab.h), one
+    // slab per size class (Object.cpp), not from the general heap: the components of one kind made for
     // a crowd (every enemy's behaviour, agent, collider) then lie side by side instead of
     // among the parts of their characters, and the per-frame passes over them read
     // neighbouring lines. A freed slot is reused by the next object of its size; slabs

@@ -112,6 +112,29 @@ TEST(ObjectReuse, DestroyedComponentsStayGoneWhenTheirSlotsAreReused) {
     ChurnAndCheck<700>(16, 2);  // beyond the slabs: the heap
 }
 
+TEST(ObjectReuse, SceneObjectsAndTheirTransformsStartOnCacheLinesOfTheirOwn) {
+    // Objects made between components of other sizes, some destroyed and their slots
+    // taken again: every object, and so its transform, starts a cache line.
+    World world;
+    std::vector<Ref<GameObject>> objects;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 150; ++i) {
+            GameObject* o = GameObject::Create("o");
+            if (i % 2) o->AddComponent<Payload<1>>(1);
+            if (i % 3) o->AddComponent<Payload<7>>(2);
+            objects.emplace_back(o);
+        }
+        for (std::size_t i = round; i < objects.size(); i += 4) GameObject::Destroy(objects[i].Get());
+        world.StepFrame(0.01);
+        std::erase_if(objects, [](const Ref<GameObject>& o) { return !o; });
+        for (const Ref<GameObject>& ref : objects) {
+            const GameObject* o = ref.Get();
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(o) % 64, 0u) << "round " << round;
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(&o->GetTransform()) % 64, 0u) << "round " << round;
+        }
+    }
+}
+
 TEST(ObjectReuse, NewObjectsStartWithoutTheComponentsOrChildrenOfDestroyedOnes) {
     World world;
     for (int round = 0; round < 3; ++round) {
