@@ -1,8 +1,8 @@
 #include "engine/routine/Routine.h"
 
-#include <algorithm>
+#include <array>
 
-#include "engine/core/HeapPolicy.h"
+#include "engine/core/Slab.h"
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineScheduler.h"
 
@@ -10,71 +10,34 @@ namespace engine {
 
 namespace {
 
-// Under AddressSanitizer every frame comes from the plain heap, so that a use of a
-// finished routine's frame is still reported rather than hidden by a reused block.
-constexpr bool kPooledFrames = !kPlainHeap;
-
-// Free lists of coroutine frames by size, in steps of kFrameGrain bytes; larger
-// frames go straight to the heap. A class that runs dry is refilled with a chunk of
-// blocks, as many as it has handed out so far (at least kMinChunkBlocks, at most
-// kMaxChunkBytes a chunk), so that a rising number of routines reaches its peak in a
-// few allocations instead of one per new routine. Chunks are never given back: the lists
-// keep what the thread's peak needed for the life of the thread. The pool is plain
-// pointers and counts, so it needs no destruction and a frame freed by a static
-// destructor still finds it.
+// Frames by size, in steps of kFrameGrain bytes; larger frames go straight to the heap.
+// Each thread keeps its own slabs for its whole life (in practice only the frame loop's
+// thread runs routines); they need no destruction, so a frame freed by a static
+// destructor still finds them.
 constexpr std::size_t kFrameGrain = 64;
-constexpr std::size_t kFrameClasses = 32;  // frames up to 2 KiB are pooled
-constexpr std::size_t kMinChunkBlocks = 8;
-constexpr std::size_t kMaxChunkBytes = 64 * 1024;
+constexpr std::size_t kFrameClasses = 32;  // frames up to 2 KiB come from the slabs
 
-struct FramePool {
-    struct Block {
-        Block* next;
-    };
-    Block* free[kFrameClasses] = {};
-    std::size_t carved[kFrameClasses] = {};
-};
+constexpr std::size_t FrameStride(std::size_t sizeClass) { return (sizeClass + 1) * kFrameGrain; }
 
-thread_local constinit FramePool tFrames;
+thread_local constinit std::array<Slab, kFrameClasses> tFrames = SlabsBySize<kFrameClasses>(FrameStride);
 
 std::size_t FrameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain - 1; }
-
-void Refill(FramePool& pool, std::size_t c) {
-    const std::size_t blockSize = (c + 1) * kFrameGrain;
-    const std::size_t count = std::max(kMinChunkBlocks, std::min(pool.carved[c], kMaxChunkBytes / blockSize));
-    auto* chunk = static_cast<unsigned char*>(::operator new(count * blockSize));
-    // Linked so that the chunk's first block is handed out first.
-    for (std::size_t i = count; i-- > 0;) {
-        auto* block = reinterpret_cast<FramePool::Block*>(chunk + i * blockSize);
-        block->next = pool.free[c];
-        pool.free[c] = block;
-    }
-    pool.carved[c] += count;
-}
 
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t c = FrameClass(size);
-    if (!kPooledFrames || c >= kFrameClasses) return ::operator new(size);
-    FramePool& pool = tFrames;
-    if (!pool.free[c]) Refill(pool, c);
-    FramePool::Block* block = pool.free[c];
-    pool.free[c] = block->next;
-    return block;
+    if (c >= kFrameClasses) return ::operator new(size);
+    return tFrames[c].Allocate(size);
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-    if (!frame) return;
     const std::size_t c = FrameClass(size);
-    if (!kPooledFrames || c >= kFrameClasses) {
+    if (c >= kFrameClasses) {
         ::operator delete(frame);
         return;
     }
-    FramePool& pool = tFrames;
-    auto* block = static_cast<FramePool::Block*>(frame);
-    block->next = pool.free[c];
-    pool.free[c] = block;
+    tFrames[c].Free(frame);
 }
 
 Routine& Routine::operator=(Routine&& o) noexcept {

@@ -2,15 +2,40 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/LogSink.h"
+#include "engine/core/Slab.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+namespace {
+
+// Task records of the routines run on this thread; like the frames' slabs, kept for the
+// thread's life and in no need of destruction.
+thread_local constinit Slab tTaskRecords{sizeof(RoutineTask)};
+static_assert(Slab(sizeof(RoutineTask)).SlotAlignment() >= alignof(RoutineTask));
+
+}  // namespace
+
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+    // StopAll gave back every record unless one was mid-step (a scheduler destroyed from
+    // inside a routine); what is left goes with the scheduler.
+    for (RoutineTask* t : _tasks) DeleteTask(t);
+}
+
+RoutineTask* RoutineScheduler::NewTask() {
+    return ::new (tTaskRecords.Allocate(sizeof(RoutineTask))) RoutineTask{};
+}
+
+void RoutineScheduler::DeleteTask(RoutineTask* task) {
+    task->~RoutineTask();
+    tTaskRecords.Free(task);
+}
 
 RoutineTask* RoutineScheduler::FindTask(std::uint64_t id) const {
     if (id == 0) return nullptr;
@@ -19,23 +44,9 @@ RoutineTask* RoutineScheduler::FindTask(std::uint64_t id) const {
     return nullptr;
 }
 
-void RoutineScheduler::GrowTaskRecords() {
-    const std::size_t n = std::max(kMinTaskChunk, _taskRecords);
-    _taskChunks.push_back(std::make_unique<RoutineTask[]>(n));
-    _taskRecords += n;
-    // Room for every record in both lists, so neither grows until the next chunk.
-    _tasks.reserve(_taskRecords);
-    _spareTasks.reserve(_taskRecords);
-    RoutineTask* chunk = _taskChunks.back().get();
-    for (std::size_t i = n; i-- > 0;) _spareTasks.push_back(&chunk[i]);
-}
-
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* host) {
     if (!routine.IsValid()) return {};
-    if (_spareTasks.empty()) GrowTaskRecords();
-    RoutineTask* task = _spareTasks.back();
-    _spareTasks.pop_back();
-    *task = RoutineTask{};
+    RoutineTask* task = NewTask();
     task->id = ++_nextId;
     task->current = routine.GetHandle();
     task->host = host;
@@ -182,7 +193,7 @@ void RoutineScheduler::CompactIfIdle(bool always) {
     std::size_t w = 0;
     for (std::size_t r = 0; r < _tasks.size(); ++r) {
         if (_tasks[r]->finished)
-            _spareTasks.push_back(_tasks[r]);
+            DeleteTask(_tasks[r]);
         else
             _tasks[w++] = _tasks[r];
     }

@@ -3,7 +3,6 @@
 // Owned by the World; components start routines through Component::StartCoroutine.
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/routine/Routine.h"
@@ -51,18 +50,13 @@ private:
     // otherwise once they are half of the list (a stop does not walk every task).
     void CompactIfIdle(bool always = false);
 
-    // Makes spare records: as many as there are already (at least kMinTaskChunk), in one chunk.
-    void GrowTaskRecords();
+    // Records come from a slab of the thread's (RoutineScheduler.cpp), so that starting
+    // a routine allocates nothing once the number alive has reached its peak, and a
+    // record's address (held by its routine's frames) never changes while it is in use.
+    static RoutineTask* NewTask();
+    static void DeleteTask(RoutineTask* task);
 
-    static constexpr std::size_t kMinTaskChunk = 32;
-
-    // Records live in chunks that stay until the scheduler goes, so a record's address
-    // (held by its routine's frames) never changes.
-    std::vector<std::unique_ptr<RoutineTask[]>> _taskChunks;
-    std::size_t _taskRecords = 0;
     std::vector<RoutineTask*> _tasks;
-    // Finished task records, reused by Start so that starting a routine does not allocate.
-    std::vector<RoutineTask*> _spareTasks;
     std::size_t _dead = 0;
     std::uint64_t _nextId = 0;
     int _phaseDepth = 0;

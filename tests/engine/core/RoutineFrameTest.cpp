@@ -174,3 +174,39 @@ TEST(RoutineFrames, AFinishedRoutinesFrameGoesToTheNextRoutineOfItsSize) {
     }
     EXPECT_EQ(places.size(), 1u);
 }
+
+// Task records and frames outlive the World that used them: a World destroyed with
+// routines mid-wait gives both back, and the next World's routines run in them. Rounds
+// of different sizes, so that a later World needs more records than an earlier one left.
+TEST(RoutineFrames, AWorldDestroyedMidWaitLeavesItsRecordsToTheNext) {
+    Ledger ledger;
+    int started = 0;
+    for (int count : {40, 10, 90, 5}) {
+        SCOPED_TRACE(count);
+        World world;
+        Host* host = GameObject::Create("host")->AddComponent<Host>();
+        std::vector<RoutineHandle> handles;
+        for (int i = 0; i < count; ++i, ++started) {
+            // Half hosted by a component, half by nobody; all still waiting when the World goes.
+            Routine r = i % 2 ? Stamped<4>(started, 1000, false, &ledger) : Stamped<60>(started, 1000, false, &ledger);
+            handles.push_back(i % 2 ? host->StartCoroutine(std::move(r)) : world.Routines().Start(std::move(r)));
+        }
+        world.StepFrames(3);
+        EXPECT_EQ(world.Routines().Count(), static_cast<std::size_t>(count));
+        for (RoutineHandle h : handles) EXPECT_TRUE(world.Routines().IsRunning(h));
+        EXPECT_EQ(ledger.corrupt, 0);
+        EXPECT_EQ(ledger.destroyed, started - count) << "the locals of the previous World's routines are gone";
+    }
+    EXPECT_EQ(ledger.destroyed, started);
+    EXPECT_EQ(ledger.finished, 0);
+
+    // The last World's routines run to their ends in what the others gave back.
+    World world;
+    Host* host = GameObject::Create("host")->AddComponent<Host>();
+    for (int i = 0; i < 100; ++i) host->StartCoroutine(Stamped<60>(started + i, 2 + i % 4, false, &ledger));
+    world.StepFrames(7);
+    EXPECT_EQ(world.Routines().Count(), 0u);
+    EXPECT_EQ(ledger.corrupt, 0);
+    EXPECT_EQ(ledger.finished, 100);
+    EXPECT_EQ(ledger.destroyed, started + 100);
+}
