@@ -129,7 +129,7 @@ void PathAgent::UpdateRemaining(const Vector3& position) {
 }
 
 Vector3 PathAgent::Step(float dt, PhysicsWorld& physics) {
-    Transform& t = GetTransform();
+    Transform& t = GetGameObject().GetTransform();  // inline, unlike Component::GetTransform
     if (_target) {
         if (_targetOwner)
             _destination = _target->Position();

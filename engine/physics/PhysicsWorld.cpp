@@ -39,10 +39,13 @@ Vector2 PartingDirection(std::uint32_t a, std::uint32_t b) {
 
 // Asks for the cache lines of an object's layer and transform, a few objects before
 // they are read: a crowd's objects lie scattered on the heap, and walking them one
-// dependent miss at a time is most of what a sync of every collider costs.
-void PrefetchObject(const void* object) {
-    const char* p = static_cast<const char*>(object);
-    for (int line = 0; line < 5; ++line) __builtin_prefetch(p + 64 * line);
+// dependent miss at a time is most of what a sync of every collider costs. Only the
+// lines that are read: the memory system keeps few misses in flight, and a prefetch
+// waits for a free one.
+void PrefetchObject(const GameObject* object) {
+    __builtin_prefetch(object);
+    const char* t = reinterpret_cast<const char*>(&object->GetTransform());
+    for (std::size_t offset = 0; offset < sizeof(Transform); offset += 64) __builtin_prefetch(t + offset);
 }
 
 // A component's own fields come after the base class's line, and its slot in the
