@@ -18,7 +18,8 @@
 // ("vsHalf": mean step over the mean step of the row before). CHEF_STRESS_FRAMES=N
 // shortens the measured part for a quick look; CHEF_STRESS_TRACE_ALLOCS=1 prints the call
 // stack of every allocation made inside the measured frames; CHEF_STRESS_ASSETS=DIR reads
-// the game's data from DIR instead of the source tree (to compare two builds on the same data).
+// the game's data from DIR instead of the source tree (to compare two builds on the same data);
+// CHEF_STRESS_CPU_TIME=1 times by the thread's CPU clock (see Now()).
 //
 // The harness keeps the load steady between frames (outside the timed part): the hero
 // neither dies nor levels up (a level-up would pause the game for the upgrade popup),
@@ -32,6 +33,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -77,6 +79,23 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// Seconds on the clock the harness times with: the wall clock, or with
+// CHEF_STRESS_CPU_TIME=1 this thread's CPU clock, which leaves out the time it was not
+// running (a busy shared host runs other work on the same core).
+const bool kCpuTime = [] {
+    const char* v = std::getenv("CHEF_STRESS_CPU_TIME");
+    return v && *v == '1';
+}();
+
+double Now() {
+    if (kCpuTime) {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    }
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
 const fs::path kAssets = [] {
     const char* dir = std::getenv("CHEF_STRESS_ASSETS");
     return dir && *dir ? fs::path(dir) : fs::path(__FILE__).parent_path() / "../assets";
@@ -95,17 +114,17 @@ constexpr float kPickupOuter = 40.0f;
 class StepStartProbe final : public WorldSystem {
 public:
     int Order() const override { return INT_MAX; }
-    void BeginFrame() override { Start = Clock::now(); }
+    void BeginFrame() override { Start = Now(); }
     void FixedStep(float) override { ++Steps; }
-    Clock::time_point Start;
+    double Start = 0;
     long long Steps = 0;
 };
 
 // Marks its end: created before the game scene, so its Update is the first frame hook.
 class StepEndProbe final : public Component {
 public:
-    void Update() override { End = Clock::now(); }
-    Clock::time_point End;
+    void Update() override { End = Now(); }
+    double End = 0;
 };
 
 double Mean(const std::vector<double>& v) {
@@ -224,15 +243,14 @@ public:
         const long long stepsBefore = _start.Steps;
         const std::uint64_t before = AllocCounter::Count();
         AllocCounter::SetTracing(_traceAllocations);
-        const auto t0 = Clock::now();
+        const double t0 = Now();
         world.StepFrame(dt);
-        const auto t1 = Clock::now();
+        const double t1 = Now();
         AllocCounter::SetTracing(false);
         Sample s;
         s.allocations = AllocCounter::Count() - before;
-        s.seconds = std::chrono::duration<double>(t1 - t0).count();
-        if (_start.Steps != stepsBefore)
-            s.fixedSeconds = std::chrono::duration<double>(_end->End - _start.Start).count();
+        s.seconds = t1 - t0;
+        if (_start.Steps != stepsBefore) s.fixedSeconds = _end->End - _start.Start;
         return s;
     }
 
