@@ -1,5 +1,6 @@
 #include "game/combat/ObjectPoolController.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "engine/core/GameObject.h"
@@ -55,6 +56,7 @@ public:
     void OnDisable() override {
         if (ObjectPoolController* pool = _pool.Get()) pool->SetCandidate(_item, _index, true);
     }
+    void MoveTo(std::size_t index) { _index = index; }
     void Release() { _pool.Reset(); }
 
 private:
@@ -224,6 +226,47 @@ void ObjectPoolController::DeSpawnAllPooledObjects() {
             copy->SetActive(false);
             copy->GetTransform().SetParent(&GetTransform(), Space::World);
         }
+    }
+    TrimToAmounts();
+}
+
+void ObjectPoolController::TrimToAmounts() {
+    if (_states.size() < _objectPoolItems.size()) _states.resize(_objectPoolItems.size());
+    for (std::size_t k = 0; k < _objectPoolItems.size(); ++k) {
+        std::vector<Ref<GameObject>>& copies = _objectPoolItems[k].PooledObjects;
+        const auto amount = static_cast<std::size_t>(std::max(_objectPoolItems[k].AmountToPool, 0));
+        if (copies.size() <= amount) continue;
+        std::size_t inUse = 0;
+        for (const Ref<GameObject>& ref : copies)
+            if (const GameObject* copy = ref.Get(); copy && !Going(*copy) && copy->ActiveSelf()) ++inUse;
+        std::size_t spare = amount > inUse ? amount - inUse : 0;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            GameObject* copy = copies[i].Get();
+            bool keep = false;
+            if (copy && !Going(*copy)) {
+                keep = copy->ActiveSelf() || spare > 0;
+                if (keep && !copy->ActiveSelf()) --spare;
+            }
+            if (!keep) {
+                if (copy) {
+                    Release(*copy);
+                    // A free copy past the amount; a going one goes with its hierarchy.
+                    if (!Going(*copy)) GameObject::Destroy(copy);
+                }
+                continue;
+            }
+            if (kept != i) {
+                copies[kept] = std::move(copies[i]);
+                if (Slot* slot = copy->GetComponent<Slot>()) slot->MoveTo(kept);
+            }
+            ++kept;
+        }
+        copies.erase(copies.begin() + static_cast<std::ptrdiff_t>(kept), copies.end());
+        // The bits follow the copies' new places.
+        std::vector<std::uint64_t>& bits = _states[k].candidates;
+        std::fill(bits.begin(), bits.end(), 0);
+        for (std::size_t i = 0; i < kept; ++i) SetCandidate(k, i, !copies[i]->ActiveInHierarchy());
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The one pool of pre-made, inactive scene objects. A pooled object is returned by
 // deactivating it; the pool hands out the first inactive copy of a kind and makes one
-// more copy when every copy is in use, so it never runs dry and never shrinks.
+// more copy when every copy is in use, so it never runs dry. When a level ends every
+// copy is returned and each kind is trimmed back to its start amount, so the crowd of
+// one level holds no memory through the next.
 #include <cstdint>
 #include <vector>
 
@@ -39,10 +41,18 @@ public:
     engine::GameObject* SpawnObject(ObjectName name, const engine::Vector3& position,
                                     const engine::Quaternion& rotation, engine::Transform* parent, bool isLocalPos);
     // Deactivates every copy and parents it back under the pool, so copies that were
-    // placed under a level survive the level's destruction.
+    // placed under a level survive the level's destruction; then trims the pool to its
+    // amounts (TrimToAmounts). The level calls it as it is disposed.
     void DeSpawnAllPooledObjects();
+    // Brings every item that grew past its AmountToPool back to it: copies in use stay
+    // and count towards the amount, the first inactive copies in list order fill the
+    // rest, and the inactive copies past it are destroyed (at the end of the frame, as
+    // GameObject::Destroy does). Copies that are gone or going leave the list. The
+    // remaining copies keep their order, so the pool hands them out as before.
+    void TrimToAmounts();
     // Grows the item of `name` to at least `count` copies (new ones inactive under the
-    // pool), for a load known to need more than the item's start amount.
+    // pool), for a load known to need more than the item's start amount, until the next
+    // trim.
     void Reserve(ObjectName name, std::size_t count);
 
     const std::vector<ObjectPoolItem>& Items() const { return _objectPoolItems; }

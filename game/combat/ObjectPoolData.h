@@ -4,7 +4,8 @@
 //   {"items": [{"name": "Apple", "prefab": "Pool/Apple", "count": 24}, ...]}
 // "prefab" may be left out and defaults to "Pool/" + name; "restartParticles" (false
 // when left out) makes every reuse of a copy play its particles as a new copy would.
-// Every kind must be listed exactly once, so no spawn can ask for a kind the pool does not hold.
+// The count is also what the pool comes back to when a level ends. Every kind must be
+// listed exactly once, so no spawn can ask for a kind the pool does not hold.
 #include <filesystem>
 #include <string>
 #include <vector>

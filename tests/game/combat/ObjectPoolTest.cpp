@@ -1,6 +1,9 @@
 // The object pool: up-front copies, reuse of the first inactive copy, growth by one,
-// placement on spawn, return on despawn, and the pool's editor data.
+// placement on spawn, return on despawn, the trim back to the amounts, and the pool's
+// editor data.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -114,15 +117,16 @@ TEST_F(ObjectPool, SpawnPlacesTheCopy) {
     EXPECT_NEAR(glm::length(d->GetTransform().Position()), 0.0f, 1e-5f);
 }
 
-TEST_F(ObjectPool, DespawnReturnsEveryCopyAndTheySurviveTheirLevel) {
+TEST_F(ObjectPool, DespawnReturnsEveryCopyAndTheySurviveTheirLevelTrimmedToTheirAmount) {
     GameObject* level = GameObject::Create("Level");
     GameObject* a = pool->SpawnObject(ObjectName::Apple, level->GetTransform());
     GameObject* b = pool->SpawnObject(ObjectName::Apple, level->GetTransform());
-    pool->SpawnObject(ObjectName::Apple, level->GetTransform());
+    Ref<GameObject> third(pool->SpawnObject(ObjectName::Apple, level->GetTransform()));
     pool->DeSpawnAllPooledObjects();
     GameObject::Destroy(level);
     world.StepFrame();
-    EXPECT_EQ(CopiesOf(ObjectName::Apple), 3);
+    EXPECT_EQ(CopiesOf(ObjectName::Apple), 2);
+    EXPECT_FALSE(third) << "the copy past the amount was destroyed";
     for (auto& item : pool->Items())
         for (auto& copy : item.PooledObjects) {
             ASSERT_TRUE(copy);
@@ -131,6 +135,88 @@ TEST_F(ObjectPool, DespawnReturnsEveryCopyAndTheySurviveTheirLevel) {
         }
     EXPECT_EQ(pool->SpawnObject(ObjectName::Apple), a);
     EXPECT_EQ(pool->SpawnObject(ObjectName::Apple), b);
+}
+
+// Six Apple copies (the amount is two), some of them in use when the pool is trimmed.
+TEST(ObjectPoolTrim, KeepsTheCopiesInUseAndTheFirstFreeOnesUpToTheAmount) {
+    enum class State { InUse, Free, InUseUnderAnInactiveParent, Gone, GoingWithItsParent };
+    using enum State;
+    struct Case {
+        const char* what;
+        std::vector<State> states;  // of the six copies, in list order
+        std::vector<int> kept;      // the copies left, in order
+    };
+    const Case cases[] = {
+        {"all free", {Free, Free, Free, Free, Free, Free}, {0, 1}},
+        {"one in use at the end", {Free, Free, Free, Free, Free, InUse}, {0, 5}},
+        {"one in use first", {InUse, Free, Free, Free, Free, Free}, {0, 1}},
+        {"more in use than the amount", {Free, InUse, Free, InUse, InUse, Free}, {1, 3, 4}},
+        {"in use under a switched-off parent", {Free, Free, InUseUnderAnInactiveParent, Free, Free, Free}, {0, 2}},
+        {"gone and going copies leave", {Gone, GoingWithItsParent, Free, Free, Free, InUse}, {2, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World caseWorld;
+        Resources::Register("Test/Marker", BuildMarker);
+        std::vector<ObjectPoolItem> items;
+        items.push_back({.ObjectName = ObjectName::Apple, .ObjectToPool = "Test/Marker", .AmountToPool = 2});
+        auto* p = GameObject::Create("Pool")->AddComponent<ObjectPoolController>(std::move(items));
+        GameObject* holder = GameObject::Create("Holder");
+        std::vector<Ref<GameObject>> copies;
+        for (int i = 0; i < 6; ++i)
+            copies.emplace_back(p->SpawnObject(ObjectName::Apple, Vector3{float(i), 0, 0}, Quaternion{1, 0, 0, 0},
+                                               &holder->GetTransform(), false));
+        GameObject* offParent = GameObject::Create("Off");
+        GameObject* goingParent = GameObject::Create("Going");
+        for (std::size_t i = 0; i < 6; ++i) {
+            GameObject* copy = copies[i].Get();
+            switch (c.states[i]) {
+                case InUse: break;
+                case Free: copy->SetActive(false); break;
+                case InUseUnderAnInactiveParent: copy->GetTransform().SetParent(&offParent->GetTransform()); break;
+                case Gone: caseWorld.DestroyImmediate(copy); break;
+                case GoingWithItsParent:
+                    copy->SetActive(false);
+                    copy->GetTransform().SetParent(&goingParent->GetTransform());
+                    break;
+            }
+        }
+        offParent->SetActive(false);
+        GameObject::Destroy(goingParent);
+
+        p->TrimToAmounts();
+        const auto& left = p->Items()[0].PooledObjects;
+        ASSERT_EQ(left.size(), c.kept.size());
+        for (std::size_t k = 0; k < c.kept.size(); ++k) EXPECT_TRUE(left[k] == copies[c.kept[k]]) << "kept " << k;
+        // The copies in use are as they were: switched on, where they were put.
+        for (std::size_t i = 0; i < 6; ++i) {
+            if (c.states[i] != InUse && c.states[i] != InUseUnderAnInactiveParent) continue;
+            ASSERT_TRUE(copies[i]);
+            EXPECT_TRUE(copies[i]->ActiveSelf());
+            EXPECT_FALSE(copies[i]->IsPendingDestroy());
+            EXPECT_EQ(copies[i]->GetTransform().Position().x, float(i));
+        }
+        caseWorld.StepFrame();
+        for (std::size_t i = 0; i < 6; ++i) {
+            const bool kept = std::find(c.kept.begin(), c.kept.end(), int(i)) != c.kept.end();
+            EXPECT_EQ(bool(copies[i]), kept) << "copy " << i << (kept ? " is kept" : " is destroyed");
+        }
+
+        // The kept copies are handed out from their new places in the list: every free one
+        // in order, then a new copy; a copy in use returned later comes back too.
+        std::vector<GameObject*> free;
+        for (int k : c.kept)
+            if (c.states[k] == Free) free.push_back(copies[k].Get());
+        for (GameObject* expected : free) EXPECT_EQ(p->SpawnObject(ObjectName::Apple), expected);
+        GameObject* grown = p->SpawnObject(ObjectName::Apple);
+        EXPECT_EQ(left.back().Get(), grown);
+        for (int k : c.kept)
+            if (c.states[k] == InUse) {
+                copies[k]->SetActive(false);
+                EXPECT_EQ(p->GetPooledObject(ObjectName::Apple), copies[k].Get()) << "copy " << k;
+                copies[k]->SetActive(true);
+            }
+    }
 }
 
 TEST_F(ObjectPool, ASecondPoolDestroysItself) {
