@@ -5,6 +5,7 @@
 
 #include "engine/render/RenderTypes.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -45,22 +46,35 @@ public:
     int MaxRibbonVertices() const { return 2 * (Capacity() + 1); }
 
 private:
+    // A fixed point keeps the trail's clock at its birth rather than an age, so that a
+    // frame's update of a trail is a step of its clock: the points are only written as
+    // they are added, and read when the ribbon is built. Points whose time is up stay in
+    // the ring until they are the oldest of a full one; every read skips them.
     struct Point {
         Vector3 position;
-        float age;
+        double born;
     };
     int Capacity() const { return static_cast<int>(_points.size()); }
-    const Point& At(int i) const;  // 0 = oldest
+    const Point& At(int i) const;  // 0 = oldest kept
+    float Life() const { return std::max(_settings.time, 1e-4f); }
+    bool Alive(double born) const { return _time - born < Life(); }
+    // Index of the oldest point still alive (_count when none is).
+    int FirstAlive() const;
     // Fixed points drawn: the newest one is left out while the head sits on it.
     int VisibleFixed() const;
 
     TrailSettings _settings;
-    std::vector<Point> _points;  // ring buffer of fixed points
+    double _time = 0;  // seconds of updates since the trail was made or cleared
+    // The newest fixed point, also kept here, so that the head's moves read nothing of the ring.
+    Vector3 _last{0, 0, 0};
+    double _lastBorn = 0;
+    Vector3 _head{0, 0, 0};  // the live head, where the owner is now
+    float _headAge = 0;      // grows only while not emitting
     int _first = 0;
     int _count = 0;
-    Point _head{};  // the live head, where the owner is now
     bool _hasHead = false;
     bool _emitting = true;
+    std::vector<Point> _points;  // ring buffer of fixed points
 };
 
 }  // namespace engine

@@ -57,3 +57,64 @@ TEST(TrailRenderer, PointsExpireAndAStoppedTrailFadesOut) {
     trail.Clear();
     EXPECT_EQ(trail.PointCount(), 0);
 }
+
+TEST(TrailRenderer, PointsLiveTheirTimeAcrossTheRing) {
+    // A point a frame along x; the tail's width tells its age (full width at the head,
+    // none at the end of its time).
+    struct Case {
+        int maxPoints;
+        int added;
+        float time;
+        int pointCount;    // fixed points drawn (the newest is under the head) and the head
+        float tailWidth;
+    } cases[] = {
+        {4, 10, 1.0f, 4, 0.6f},            // the ring keeps the newest four: the tail is 0.4 s old
+        {32, 10, 0.35f, 3, 1 - 0.3f / 0.35f},  // points older than 0.35 s are gone
+        {4, 3, 1.0f, 3, 0.7f},             // nothing dropped yet
+        {2, 40, 0.05f, 1, 0.0f},           // every fixed point outlived: the head alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "maxPoints " << c.maxPoints << ", added " << c.added << ", time " << c.time);
+        TrailRenderer trail({.time = c.time, .startWidth = 1.0f, .endWidth = 0.0f, .minVertexDistance = 0.5f,
+                             .maxPoints = c.maxPoints});
+        for (int k = 0; k < c.added; ++k) {
+            trail.SetPosition({static_cast<float>(k), 0, 0});
+            trail.Update(0.1f);
+        }
+        EXPECT_EQ(trail.PointCount(), c.pointCount);
+        std::vector<EffectVertex> v(static_cast<std::size_t>(trail.MaxRibbonVertices()));
+        const int n = trail.BuildRibbon({0, 10, 0}, v.data(), static_cast<int>(v.size()));
+        if (c.pointCount < 2) {
+            EXPECT_EQ(n, 0);
+            continue;
+        }
+        ASSERT_EQ(n, 2 * c.pointCount);
+        // Tail first: the oldest live point, then the newer ones in order.
+        EXPECT_NEAR(v[0].position.x, static_cast<float>(c.added - c.pointCount), 1e-4f);
+        EXPECT_NEAR(glm::distance(v[0].position, v[1].position), c.tailWidth, 1e-4f);
+        EXPECT_NEAR(v[static_cast<std::size_t>(n - 2)].position.x, static_cast<float>(c.added - 1), 1e-4f);
+    }
+}
+
+TEST(TrailRenderer, AfterItsPointsDiedATrailStartsAfreshFromWhereItIs) {
+    TrailRenderer trail({.time = 0.5f, .minVertexDistance = 0.5f, .maxPoints = 4});
+    for (int k = 0; k < 4; ++k) trail.SetPosition({static_cast<float>(k), 0, 0});
+    trail.Update(0.3f);
+    trail.Update(0.3f);
+    // All four points are past their time: only the head is left.
+    EXPECT_EQ(trail.PointCount(), 1);
+    EXPECT_FALSE(trail.IsVisible());
+    // Closer to the last point than the minimum distance, yet the first point of a new ribbon.
+    trail.SetPosition({3.2f, 0, 0});
+    EXPECT_EQ(trail.PointCount(), 1);  // the head sits on it
+    trail.SetPosition({3.4f, 0, 0});
+    ASSERT_EQ(trail.PointCount(), 2);
+    std::vector<EffectVertex> v(static_cast<std::size_t>(trail.MaxRibbonVertices()));
+    ASSERT_EQ(trail.BuildRibbon({3, 10, 0}, v.data(), static_cast<int>(v.size())), 4);
+    // The dead points are not drawn: the ribbon runs from the new point to the head.
+    EXPECT_NEAR(v[0].position.x, 3.2f, 1e-4f);
+    EXPECT_NEAR(v[2].position.x, 3.4f, 1e-4f);
+    // The old points still fill the ring: new ones take their places.
+    for (int k = 0; k < 6; ++k) trail.SetPosition({4.0f + static_cast<float>(k), 0, 0});
+    EXPECT_EQ(trail.PointCount(), 4);
+}
