@@ -1,6 +1,7 @@
 #include "game/combat/EnemyBehaviour.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -65,12 +66,16 @@ EnemyBehaviour::EnemyBehaviour(const EnemySettings& settings, const Parts& parts
 void EnemyBehaviour::Awake() {
     _maxHealth = _health;
     if (!_enemyAnimation) _enemyAnimation.Reset(GetComponentInChildren<EnemyAnimationController>(true));
-    _agent.Reset(GetComponent<PathAgent>());
+    _animationController = _enemyAnimation.Get();
+    _agentRef.Reset(GetComponent<PathAgent>());
+    _agent = _agentRef.Get();
+    GameObject* model = _enemyModel.Get();
+    _model = model ? &model->GetTransform() : nullptr;
     EnemyCooldown* cooldown = GetComponent<EnemyCooldown>();
     // Made here for an enemy built by hand; the prefab adds it with the rest of the parts.
     if (!cooldown) cooldown = GetGameObject().AddComponent<EnemyCooldown>();
     cooldown->_owner.Reset(this);
-    _cooldown.Reset(cooldown);
+    _cooldown = cooldown;
     HealthBarBehaviour* bar = _healthBarBehaviour.Get();
     if (!bar) return;
     if (_enemyType == EnemyType::Boss) {
@@ -87,8 +92,11 @@ void EnemyBehaviour::OnEnable() {
         _counted = true;
     }
     LevelBehaviour* level = LevelBehaviour::Instance();
-    _player.Reset(level ? level->Player.Get() : nullptr);
-    if (!_agent) _agent.Reset(GetComponent<PathAgent>());
+    TakePlayer(level ? level->Player.Get() : nullptr);
+    if (!_agent) {
+        _agentRef.Reset(GetComponent<PathAgent>());
+        _agent = _agentRef.Get();
+    }
     if (PlayerBehaviour* player = _player.Get()) SetTarget(&player->GetTransform());
 
     GameObject* thumb = _rightHandThumbTransform.Get();
@@ -107,14 +115,14 @@ void EnemyBehaviour::OnEnable() {
     IsDied = false;
     // A body reused in the middle of a cooldown can hit at once, and its next cooldown is whole.
     _timerIsRunning = false;
-    if (EnemyCooldown* cooldown = _cooldown.Get()) cooldown->Cancel();
+    if (_cooldown) _cooldown->Cancel();
     _health = _maxHealth;
-    if (PathAgent* agent = _agent.Get()) agent->SetIsStopped(false);
-    if (EnemyAnimationController* anim = _enemyAnimation.Get()) {
+    if (_agent) _agent->SetIsStopped(false);
+    if (EnemyAnimationController* anim = _animationController) {
         anim->ToggleAnimator(true);
         if (ProceduralAnimator* a = anim->Animator()) a->Rebind();
     }
-    _animation.reset();
+    _animation = Shown::Nothing;
     _facing = Quaternion{0, 0, 0, 0};
 }
 
@@ -123,22 +131,39 @@ void EnemyBehaviour::OnDisable() {
         --_activeCount;
         _counted = false;
     }
+    ReleasePlayer();
     if (GameObject* weapon = _weapon.Get()) weapon->SetActive(false);
     _weapon.Reset();
 }
 
+void EnemyBehaviour::TakePlayer(PlayerBehaviour* player) {
+    ReleasePlayer();
+    _player.Reset(player);
+    if (!player) return;
+    if (_sharedPlayerUsers == 0) _sharedPlayer.Reset(player);
+    // A hero gone, even one whose memory a new hero took, never equals a live one.
+    if (_sharedPlayer.Get() != player) return;
+    ++_sharedPlayerUsers;
+    _chased = &_sharedPlayer;
+}
+
+void EnemyBehaviour::ReleasePlayer() {
+    if (_chased == &_sharedPlayer) --_sharedPlayerUsers;
+    _chased = &_player;
+}
+
 void EnemyBehaviour::SetTarget(Transform* target) {
-    if (PathAgent* agent = _agent.Get()) agent->SetTarget(target);
+    if (_agent) _agent->SetTarget(target);
 }
 
 void EnemyBehaviour::SetAnimation(AnimationType type) {
     // Nothing else drives an enemy's animator while it is enabled: asking again for the
     // animation it shows would change nothing.
-    if (_animation == type) return;
-    EnemyAnimationController* anim = _enemyAnimation.Get();
-    if (!anim) return;
-    anim->ChangeAnimation(type);
-    _animation = type;
+    const Shown shown = type == AnimationType::Attack ? Shown::Attack : Shown::Run;
+    if (_animation == shown) return;
+    if (!_animationController) return;
+    _animationController->ChangeAnimation(type);
+    _animation = shown;
 }
 
 void EnemyCooldown::Begin() {
@@ -161,17 +186,33 @@ void EnemyCooldown::Update() {
     Cancel();
 }
 
+bool EnemyBehaviour::PartsAreCurrent() const {
+    const GameObject* model = _enemyModel.Get();
+    return _agent == _agentRef.Get() && _animationController == _enemyAnimation.Get() &&
+           _model == (model ? &model->GetTransform() : nullptr);
+}
+
 void EnemyBehaviour::FixedUpdate() {
-    PlayerBehaviour* player = _player.Get();
-    PathAgent* agent = _agent.Get();
+    assert(PartsAreCurrent() && "an enemy's parts are destroyed with it, not on their own");
+    PlayerBehaviour* player = _chased->Get();
+    PathAgent* agent = _agent;
     if (!player || player->Finished()) {
         // The run is over: everyone freezes where they stand.
         if (agent) agent->SetIsStopped(true);
-        if (EnemyAnimationController* anim = _enemyAnimation.Get()) anim->ToggleAnimator(false);
+        if (_animationController) _animationController->ToggleAnimator(false);
         return;
     }
+    // The agent first: its line is the one the World did not ask for ahead of the step,
+    // and the turn's arithmetic runs while it comes. The lines of the model's transform a
+    // turn writes are asked for as well, so that they come with it.
+    if (_model) {
+        const char* model = reinterpret_cast<const char*>(_model);
+        __builtin_prefetch(model + 64, 1);
+        __builtin_prefetch(model + 128, 1);
+    }
+    const bool reached = agent && agent->ReachedDestination();
     FaceHero(player->GetTransform().Position());
-    if (agent && agent->ReachedDestination())
+    if (reached)
         Attack();
     else
         Run();
@@ -191,9 +232,8 @@ void EnemyBehaviour::FaceHero(const Vector3& heroPosition) {
     // Within a fraction of a degree of the heading last given, the model keeps it and is
     // not touched at all: in a big chase that is more than half of the steps.
     if (std::fabs(glm::dot(local, _facing)) >= kFacingTolerance) return;
-    GameObject* model = _enemyModel.Get();
-    if (!model) return;
-    Transform& t = model->GetTransform();
+    if (!_model) return;
+    Transform& t = *_model;
     if (t.Parent() == &self) {
         t.SetLocalRotation(local);
         _facing = local;
@@ -204,18 +244,20 @@ void EnemyBehaviour::FaceHero(const Vector3& heroPosition) {
 }
 
 void EnemyBehaviour::Attack() {
-    if (PathAgent* agent = _agent.Get()) agent->SetIsStopped(true);
+    // A stopped agent keeps no velocity from one step to the next: stopping it again
+    // would only write its lines.
+    if (_agent && !_agent->IsStopped()) _agent->SetIsStopped(true);
     if (!_timerIsRunning) {
         _timerIsRunning = true;
-        if (EnemyCooldown* cooldown = _cooldown.Get()) cooldown->Begin();
-        if (PlayerBehaviour* player = _player.Get()) player->GetDamage(_damage);
+        if (_cooldown) _cooldown->Begin();
+        if (PlayerBehaviour* player = _chased->Get()) player->GetDamage(_damage);
     }
     _isRunning = false;
     SetAnimation(AnimationType::Attack);
 }
 
 void EnemyBehaviour::Run() {
-    if (PathAgent* agent = _agent.Get()) agent->SetIsStopped(false);
+    if (_agent && _agent->IsStopped()) _agent->SetIsStopped(false);
     _isRunning = true;
     SetAnimation(AnimationType::Run);
 }

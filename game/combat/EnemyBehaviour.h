@@ -9,7 +9,7 @@
 // skills find it with Physics::OverlapSphere(…, EnemyBehaviour::LayerMask(), …) and
 // GetComponent<EnemyBehaviour>() on the collider's object.
 #include <array>
-#include <optional>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -72,7 +72,8 @@ struct EnemyParts {
     engine::Transform* RightHandThumb = nullptr;
 };
 
-class EnemyBehaviour : public engine::Component {
+// On cache lines of its own (see the layout of its fields).
+class alignas(64) EnemyBehaviour : public engine::Component {
 public:
     static constexpr int kLayer = 9;
     static constexpr const char* kTag = "Enemy";
@@ -111,7 +112,7 @@ public:
     bool CooldownRunning() const { return _timerIsRunning; }
     engine::GameObject* Weapon() const { return _weapon.Get(); }
     engine::GameObject* Model() const { return _enemyModel.Get(); }
-    engine::PathAgent* Agent() const { return _agent.Get(); }
+    engine::PathAgent* Agent() const { return _agentRef.Get(); }
     HealthBarBehaviour* HealthBar() const { return _healthBarBehaviour.Get(); }
 
     void Awake() override;
@@ -125,19 +126,40 @@ private:
     // Turns the model about the vertical toward the hero.
     void FaceHero(const engine::Vector3& heroPosition);
 
-    // What FixedUpdate reads every step comes first, so that a step touches three cache
-    // lines of the behaviour rather than most of its length.
-    engine::Ref<PlayerBehaviour> _player;
-    engine::Ref<engine::PathAgent> _agent;
-    // The model's rotation last written, relative to the enemy (zero: none yet).
-    engine::Quaternion _facing{0, 0, 0, 0};
-    // The animation last asked of the controller since the body was enabled: the step asks
-    // for one every time, and only a change needs to reach the animator.
-    std::optional<AnimationType> _animation;
+    // The enemy's own parts, made by its prefab on its object and under it, live and die
+    // with it: a step reaches them through plain pointers, because the liveness of each
+    // part held by a Ref sits on a line of its own and a step in a crowd misses on every
+    // one of them. Destroying one of those parts alone is not supported; debug builds
+    // check the pointers against the references further down at every step.
+    bool PartsAreCurrent() const;
+
+    enum class Shown : std::uint8_t { Nothing, Run, Attack };
+
+    // The enemies of a level chase its one hero and share a reference to him, so that a
+    // step reads the hero's liveness where every enemy reads it, not from a line of its
+    // own. An enemy enabled while those that share it chase another hero keeps to its own.
+    void TakePlayer(PlayerBehaviour* player);
+    void ReleasePlayer();
+
+    // What FixedUpdate reads of the behaviour sits on its second cache line (the
+    // Component's fields take the first and a little of the second), which the World asks
+    // for ahead of the hook with the first.
     bool _isRunning = true;
     bool _timerIsRunning = false;
+    // The animation last asked of the controller since the body was enabled: the step asks
+    // for one every time, and only a change needs to reach the animator.
+    Shown _animation = Shown::Nothing;
+    engine::PathAgent* _agent = nullptr;
+    engine::Transform* _model = nullptr;
+    // The model's rotation last written, relative to the enemy (zero: none yet).
+    engine::Quaternion _facing{0, 0, 0, 0};
+    // The hero chased: the shared reference or _player.
+    const engine::Ref<PlayerBehaviour>* _chased = &_player;
+    EnemyAnimationController* _animationController = nullptr;
+    EnemyCooldown* _cooldown = nullptr;
+    engine::Ref<PlayerBehaviour> _player;
     bool _counted = false;
-    engine::Ref<EnemyCooldown> _cooldown;
+    engine::Ref<engine::PathAgent> _agentRef;
     engine::Ref<engine::GameObject> _enemyModel;
     engine::Ref<EnemyAnimationController> _enemyAnimation;
     int _health;
@@ -154,6 +176,8 @@ private:
     std::array<engine::Color, 5> _colors;
 
     static inline int _activeCount = 0;
+    static inline engine::Ref<PlayerBehaviour> _sharedPlayer;
+    static inline int _sharedPlayerUsers = 0;  // enabled enemies chasing _sharedPlayer
 };
 
 }  // namespace chef

@@ -292,6 +292,46 @@ TEST_F(Enemies, FreezeWhereTheyStandOnceTheHeroIsFinished) {
     EXPECT_FALSE(enemy->GetComponent<EnemyAnimationController>()->Animator()->Enabled());
 }
 
+TEST_F(Enemies, EachKeepsToTheHeroItWasSentAfter) {
+    // A second hero on the field, and the level's new one: enemies sent out before and
+    // after the change share none of their heroes. Each group faces its own, and when the
+    // first is finished only his enemies freeze.
+    PlayerBehaviour* first = Hero();
+    GameObject* secondObject = BuildHero(data.Hero, &level->GetTransform());
+    secondObject->GetTransform().SetPosition({-30, 0, -30});
+    secondObject->SetActive(true);
+    PlayerBehaviour* second = secondObject->GetComponent<PlayerBehaviour>();
+    ASSERT_NE(second, nullptr);
+    const std::vector<EnemyBehaviour*> firsts = {SpawnEnemy(ObjectName::Tomato, {0, 0, 12}),
+                                                 SpawnEnemy(ObjectName::Apple, {12, 0, 0})};
+    Steps(1);
+    level->Player.Reset(second);
+    const std::vector<EnemyBehaviour*> seconds = {SpawnEnemy(ObjectName::Tomato, {-30, 0, -18}),
+                                                  SpawnEnemy(ObjectName::Carrot, {-18, 0, -30})};
+    Steps(2);
+    // Measured after the physics step, which turns each enemy toward its motion by up to
+    // 10.8 degrees after its model was turned toward its hero.
+    auto faces = [](EnemyBehaviour* enemy, PlayerBehaviour* hero) {
+        const Vector3 toHero = (hero->GetTransform().Position() - enemy->GetTransform().Position()) * Vector3(1, 0, 1);
+        const Vector3 forward = enemy->Model()->GetTransform().Forward() * Vector3(1, 0, 1);
+        return math::Angle(forward, toHero) < 12.0f;
+    };
+    for (EnemyBehaviour* e : firsts) EXPECT_TRUE(faces(e, first));
+    for (EnemyBehaviour* e : seconds) EXPECT_TRUE(faces(e, second));
+
+    first->Die();
+    Steps(2);
+    for (EnemyBehaviour* e : firsts) {
+        EXPECT_TRUE(e->Agent()->IsStopped());
+        EXPECT_FALSE(e->GetComponent<EnemyAnimationController>()->Animator()->Enabled());
+    }
+    for (EnemyBehaviour* e : seconds) {
+        EXPECT_FALSE(e->Agent()->IsStopped()) << "still on their way to the second hero";
+        EXPECT_TRUE(e->GetComponent<EnemyAnimationController>()->Animator()->Enabled());
+        EXPECT_TRUE(faces(e, second));
+    }
+}
+
 TEST_F(Enemies, TheDestroyerWallTakesThemBackWithoutReward) {
     GameObject* wall = GameObject::Create("Wall", &level->GetTransform());
     wall->SetLayer(EnemyDestroyerWallBehaviour::kLayer);
