@@ -1,5 +1,6 @@
 #include "game/combat/PlayerAnimationController.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -37,6 +38,8 @@ void ProceduralAnimator::Awake() {
     _restRotation = t.LocalRotation();
     _restScale = t.LocalScale();
     _hasRest = true;
+    _scaleAtRest = true;
+    PrepareRun();
 }
 
 void ProceduralAnimator::OnEnable() {
@@ -47,10 +50,25 @@ void ProceduralAnimator::Rebind() {
     _state = State::Idle;
     _stateTime = 0;
     _phase = 0;
-    _speed = 0;
+    SetSpeed(0);
     if (!_hasRest) return;
     GetTransform().SetLocalPositionAndRotation(_restPosition, _restRotation);
     GetTransform().SetLocalScale(_restScale);
+    _scaleAtRest = true;
+}
+
+void ProceduralAnimator::SetSpeed(float speed) {
+    if (speed == _speed) return;
+    _speed = speed;
+    PrepareRun();
+}
+
+void ProceduralAnimator::PrepareRun() {
+    const float amount = math::Clamp01(_speed);
+    _phaseRate = _settings.BobFrequency * std::max(amount, 0.4f);
+    _bobHeight = _settings.BobHeight * amount;
+    _rollDegrees = 4.0f * amount;
+    _runLean = _restRotation * glm::angleAxis(_settings.LeanDegrees * amount * math::kDeg2Rad, Vector3{1, 0, 0});
 }
 
 void ProceduralAnimator::Enter(State state) {
@@ -61,7 +79,7 @@ void ProceduralAnimator::Enter(State state) {
 
 void ProceduralAnimator::SetFloat(int id, float value) {
     if (id != kSpeedParam) return;
-    _speed = value;
+    SetSpeed(value);
     // The hero's controller has no Run trigger: its speed picks the pose.
     Enter(value > kRunThreshold ? State::Run : State::Idle);
 }
@@ -73,7 +91,7 @@ void ProceduralAnimator::SetTrigger(int id) {
         case kRunParam:
             // Enemies fire their trigger every fixed step; a trigger toward the state the
             // controller is already in does not restart it.
-            if (_speed <= kRunThreshold) _speed = 1;
+            if (_speed <= kRunThreshold) SetSpeed(1);
             Enter(State::Run);
             break;
         case kAttackParam: Enter(State::Attack); break;
@@ -89,11 +107,26 @@ void ProceduralAnimator::SetBool(int id, bool value) {
 
 void ProceduralAnimator::LateUpdate() {
     const float dt = Time::DeltaTime();
+    Transform& tr = GetTransform();
+    if (_state == State::Run) {
+        // The run's pose from what PrepareRun left: a bob, a roll, and a lean that holds.
+        // Its time in the state is read by no pose, so it is not counted.
+        _phase += dt * _phaseRate;
+        const float step = std::sin(_phase * kPi);
+        const Vector3 at = _restPosition + Vector3{0, std::fabs(step) * _bobHeight, 0};
+        tr.SetLocalPositionAndRotation(
+            at, _runLean * glm::angleAxis(step * _rollDegrees * math::kDeg2Rad, Vector3{0, 0, 1}));
+        // Nothing but the animator scales the body: the run keeps the rest scale without a write.
+        if (!_scaleAtRest) {
+            tr.SetLocalScale(_restScale);
+            _scaleAtRest = true;
+        }
+        return;
+    }
     _stateTime += dt;
     Vector3 offset{0, 0, 0};
-    // The poses pitch and roll, never yaw: math::Euler(pitch, 0, roll) is Pitch * Roll.
+    // The other poses pitch, never roll or yaw.
     float pitch = 0;
-    float roll = 0;
     Vector3 scale{1, 1, 1};
     switch (_state) {
         case State::Idle: {
@@ -101,15 +134,7 @@ void ProceduralAnimator::LateUpdate() {
             scale = {1 - 0.01f * breathe, 1 + 0.025f * breathe, 1 - 0.01f * breathe};
             break;
         }
-        case State::Run: {
-            const float amount = math::Clamp01(_speed);
-            _phase += dt * _settings.BobFrequency * std::max(amount, 0.4f);
-            const float step = std::sin(_phase * kPi);
-            offset.y = std::fabs(step) * _settings.BobHeight * amount;
-            pitch = _settings.LeanDegrees * amount;
-            roll = step * 4.0f * amount;
-            break;
-        }
+        case State::Run: break;  // above
         case State::Attack: {
             const float t = std::fmod(_stateTime, _settings.AttackSeconds) / _settings.AttackSeconds;
             // Out fast, back slowly, then a short rest before the next hit.
@@ -127,17 +152,15 @@ void ProceduralAnimator::LateUpdate() {
             break;
         }
     }
-    // A running character leans by the same angle step after step.
+    // An idle character keeps its pitch frame after frame.
     if (pitch != _pitchDegrees) {
         _pitchDegrees = pitch;
         _pitch = glm::angleAxis(pitch * math::kDeg2Rad, Vector3{1, 0, 0});
     }
-    const Quaternion pose = _pitch * glm::angleAxis(roll * math::kDeg2Rad, Vector3{0, 0, 1});
-    Transform& tr = GetTransform();
-    tr.SetLocalPositionAndRotation(_restPosition + offset, _restRotation * pose);
-    // The run keeps the rest scale: no write, step after step.
+    tr.SetLocalPositionAndRotation(_restPosition + offset, _restRotation * _pitch);
     const Vector3 localScale = _restScale * scale;
     if (localScale != tr.LocalScale()) tr.SetLocalScale(localScale);
+    _scaleAtRest = localScale == _restScale;
 }
 
 PlayerAnimationController::PlayerAnimationController(ProceduralAnimator* animator) : _animator(animator) {}

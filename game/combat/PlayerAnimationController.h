@@ -4,6 +4,7 @@
 // moves the model about its rest placement: a bob and lean while running, a lunge while
 // attacking, a topple when dying. The hero's PlayerAnimationController and the enemies'
 // EnemyAnimationController drive it.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,9 +24,10 @@ struct ProceduralAnimatorSettings {
     float ToppleSeconds = 0.45f;
 };
 
-class ProceduralAnimator : public engine::Component {
+// On cache lines of its own (see the layout of its fields).
+class alignas(64) ProceduralAnimator : public engine::Component {
 public:
-    enum class State { Idle, Run, Attack, Dead };
+    enum class State : std::uint8_t { Idle, Run, Attack, Dead };
 
     using Settings = ProceduralAnimatorSettings;
 
@@ -49,13 +51,28 @@ public:
 
 private:
     void Enter(State state);
+    void SetSpeed(float speed);
+    // Works out what a frame of the run needs from the speed, the settings and the rest
+    // placement, which change far more seldom than frames come.
+    void PrepareRun();
 
-    Settings _settings;
+    // What a frame of the run reads fills the second cache line of the animator (the
+    // Component's fields take the first and a little of the second), which the World asks
+    // for ahead of the hook with the first; the other poses read further on as well.
     State _state = State::Idle;
+    // The animator's last scale write left the rest scale (so did Awake and Rebind).
+    bool _scaleAtRest = true;
+    float _phase = 0;
+    float _phaseRate = 0;   // steps of the bob per second
+    float _bobHeight = 0;   // world units at the top of a step
+    float _rollDegrees = 0; // sideways roll at the top of a step
+    engine::Vector3 _restPosition{0, 0, 0};
+    // The rest rotation leaned forward by the run's pitch.
+    engine::Quaternion _runLean{1, 0, 0, 0};
+
     float _speed = 0;
     float _stateTime = 0;
-    float _phase = 0;
-    engine::Vector3 _restPosition{0, 0, 0};
+    Settings _settings;
     engine::Quaternion _restRotation{1, 0, 0, 0};
     engine::Vector3 _restScale{1, 1, 1};
     bool _hasRest = false;

@@ -54,6 +54,40 @@ TEST_F(TheHero, TheStickMovesHimAlongTheWorldAxes) {
         << "standing still shows the idle pose";
 }
 
+TEST_F(TheHero, HisBodyLeansAndBobsAsFarAsHeRuns) {
+    ProceduralAnimator* animator = Hero()->GetComponentInChildren<ProceduralAnimator>();
+    const Transform& body = animator->GetTransform();
+    const ProceduralAnimator::Settings& settings = animator->GetSettings();
+    const int speedId = ProceduralAnimator::StringToHash(PlayerAnimationController::kSpeed);
+    const Vector3 rest = body.LocalPosition();
+    auto lean = [&] { return -std::asin((body.LocalRotation() * math::Forward()).y) * math::kRad2Deg; };
+    // The stick eases him up to speed and, released, down again: the pose follows the speed
+    // of every frame, never one of an earlier frame.
+    struct Phase {
+        Vector2 stick;
+        int steps;
+    };
+    const Phase phases[] = {{{0, 0.4f}, 12}, {{0, 1}, 12}, {{0, 0.4f}, 12}, {{0, 0}, 12}};
+    int running = 0;
+    for (const Phase& phase : phases) {
+        Steer(phase.stick);
+        for (int k = 0; k < phase.steps; ++k) {
+            Steps(1);
+            const float amount = math::Clamp01(animator->GetFloat(speedId));
+            SCOPED_TRACE(amount);
+            if (animator->CurrentState() != ProceduralAnimator::State::Run) continue;
+            ++running;
+            EXPECT_NEAR(lean(), settings.LeanDegrees * amount, 1e-3f);
+            const float bob = body.LocalPosition().y - rest.y;
+            EXPECT_GE(bob, -1e-6f);
+            EXPECT_LE(bob, settings.BobHeight * amount + 1e-6f);
+        }
+    }
+    EXPECT_GT(running, 30);
+    EXPECT_EQ(animator->CurrentState(), ProceduralAnimator::State::Idle) << "a few steps after the release";
+    EXPECT_NEAR(lean(), 0.0f, 1e-3f);
+}
+
 TEST_F(TheHero, TurnsAtMostFiftyDegreesPerStep) {
     Steer({0, 1});
     Seconds(0.5);
