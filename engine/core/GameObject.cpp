@@ -38,11 +38,39 @@ void GameObject::SetActive(bool active) {
     RefreshActiveInHierarchy();
 }
 
+namespace {
+
+void Prefetch(const void* p, std::ptrdiff_t offset = 0) {
+    __builtin_prefetch(static_cast<const char*>(p) + offset);
+}
+
+}  // namespace
+
+void GameObject::PrefetchForRefresh() const {
+    // A character's parts were made one after another but are switched in a walk that
+    // waits on each part's lines in turn: ask for the lines the walk reads of the
+    // components and of the children (their object's two lines, the transform's lines
+    // with the parent and the children) before any is read, so that they arrive together.
+    for (const auto& c : _components) {
+        Prefetch(c.get());
+        Prefetch(c.get(), 64);
+    }
+    const std::ptrdiff_t transformOffset =
+        reinterpret_cast<const char*>(&_transform) - reinterpret_cast<const char*>(this);
+    for (const Transform* child : _transform.Children()) {
+        Prefetch(child, -transformOffset);
+        Prefetch(child, 64 - transformOffset);
+        Prefetch(child, 64);
+        Prefetch(child, 128);
+    }
+}
+
 void GameObject::RefreshActiveInHierarchy() {
     Transform* parent = _transform.Parent();
     bool now = _activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
+    PrefetchForRefresh();
     if (now)
         ActivateComponents();
     else

@@ -70,6 +70,7 @@ private:
     Component* AttachComponent(std::unique_ptr<Component> component, std::uint32_t hooks);
     void OnParentChanged(bool wasActiveInHierarchy);
     void RefreshActiveInHierarchy();
+    void PrefetchForRefresh() const;
     void ActivateComponents();
     void DeactivateComponents();
 

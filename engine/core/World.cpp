@@ -80,7 +80,7 @@ void World::Register(Component& c) {
     for (int list = 0; list < 3; ++list) {
         if (c._hooks & (1u << list)) {
             c._hookIndex[list] = static_cast<int>(_hookLists[list].size());
-            _hookLists[list].push_back(&c);
+            _hookLists[list].push_back({&c, &c._gameObject->_transform});
         }
     }
     if (c._hooks & Component::kOnEnable) c.OnEnable();
@@ -98,7 +98,7 @@ void World::Unregister(Component& c) {
     for (int list = 0; list < 3; ++list) {
         int idx = c._hookIndex[list];
         if (idx >= 0) {
-            _hookLists[list][idx] = nullptr;
+            _hookLists[list][idx].component = nullptr;
             _hookListDirty[list] = true;
             ++_hookHoles[list];
             c._hookIndex[list] = -1;
@@ -114,8 +114,8 @@ void World::Compact(int list) {
     auto& v = _hookLists[list];
     std::size_t w = 0;
     for (std::size_t r = 0; r < v.size(); ++r) {
-        if (!v[r]) continue;
-        v[r]->_hookIndex[list] = static_cast<int>(w);
+        if (!v[r].component) continue;
+        v[r].component->_hookIndex[list] = static_cast<int>(w);
         v[w++] = v[r];
     }
     v.resize(w);
@@ -144,21 +144,20 @@ void World::RunHooks(int list) {
     ++_iterating[list];
     auto& v = _hookLists[list];
     std::size_t n = v.size();
-    // The list's order is that of (re)activation, not of memory: ask for the next
-    // components (their first two lines) while this one runs, and then for the transform
-    // lines of their objects, which hooks mostly read or move.
+    // The list's order is that of (re)activation, not of memory: ask for the components
+    // ahead (their first two lines) while this one runs, and for the transform lines that
+    // hooks mostly read or move: the world values and the local ones, not the matrix.
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 2 * kAhead < n && v[i + 2 * kAhead]) {
-            const char* component = reinterpret_cast<const char*>(v[i + 2 * kAhead]);
+        if (i + kAhead < n && v[i + kAhead].component) {
+            const char* component = reinterpret_cast<const char*>(v[i + kAhead].component);
+            const char* transform = reinterpret_cast<const char*>(v[i + kAhead].transform);
             __builtin_prefetch(component);
             __builtin_prefetch(component + 64);
+            __builtin_prefetch(transform + 64);
+            __builtin_prefetch(transform + 128);
         }
-        if (i + kAhead < n && v[i + kAhead]) {
-            const char* transform = reinterpret_cast<const char*>(&v[i + kAhead]->_gameObject->_transform);
-            for (int line = 0; line < 3; ++line) __builtin_prefetch(transform + 64 * line);
-        }
-        Component* c = v[i];
+        Component* c = v[i].component;
         if (!c || !c->_started) continue;
         switch (list) {
             case 0: c->FixedUpdate(); break;
@@ -173,7 +172,7 @@ void World::RunHooks(int list) {
 
 std::size_t World::UpdatingCount() const {
     std::size_t n = 0;
-    for (Component* c : _hookLists[1]) n += c ? 1 : 0;
+    for (const HookEntry& e : _hookLists[1]) n += e.component ? 1 : 0;
     return n;
 }
 

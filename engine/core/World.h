@@ -126,7 +126,13 @@ private:
     std::vector<GameObject*> _objects;  // owned
     std::size_t _objectHoles = 0;       // null slots of destroyed objects, until the next compaction
     std::vector<Transform*> _roots;
-    std::vector<Component*> _hookLists[3];
+    // A component receiving a per-frame hook, with its object's transform, so that a pass
+    // can ask for both ahead of time without reading the component first.
+    struct HookEntry {
+        Component* component;
+        Transform* transform;
+    };
+    std::vector<HookEntry> _hookLists[3];
     bool _hookListDirty[3] = {false, false, false};
     // Null slots left by components that stopped receiving a hook; a list is compacted
     // after its pass once an eighth of it is holes, or outside a pass once half of it

@@ -157,6 +157,62 @@ TEST_F(LifecycleTest, DestroyingInsideUpdateIsSafe) {
     EXPECT_EQ(world.ObjectCount(), 0u);
 }
 
+TEST_F(LifecycleTest, HooksFollowActivationOrderThroughWavesOfPooling) {
+    // Pooled objects switched off and on in waves, as a crowd dies and respawns: every
+    // pass calls the hooks of the active objects once each, in the order they were
+    // (re)activated, however the World drops the holes the waves leave in its lists.
+    struct Ordered : Component {
+        int id = 0;
+        std::vector<int>* seen = nullptr;
+        void FixedUpdate() override { seen[0].push_back(id); }
+        void Update() override { seen[1].push_back(id); }
+        void LateUpdate() override { seen[2].push_back(id); }
+    };
+    constexpr int kCount = 40;
+    std::vector<int> seen[3];
+    std::vector<GameObject*> objects;
+    std::vector<int> order;
+    for (int i = 0; i < kCount; ++i) {
+        objects.push_back(GameObject::Create("pooled"));
+        auto* c = objects.back()->AddComponent<Ordered>();
+        c->id = i;
+        c->seen = seen;
+        order.push_back(i);
+    }
+    struct Wave {
+        std::vector<int> off;  // switched off, in this order
+        std::vector<int> on;   // then switched back on, in this order
+    };
+    const Wave waves[] = {
+        {{3}, {}},                                            // one hole: no compaction
+        {{0, 1, 2, 4, 5, 6, 7, 8}, {3}},                      // over an eighth: compacted after the pass
+        {{}, {8, 0}},
+        {{9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28}, {}},  // over half: at once
+        {{29, 30}, {12, 28, 1, 2}},
+        {{}, {4, 5, 6, 7, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 30}},
+    };
+    int wave = 0;
+    for (const Wave& w : waves) {
+        for (int i : w.off) {
+            objects[static_cast<std::size_t>(i)]->SetActive(false);
+            std::erase(order, i);
+        }
+        for (int i : w.on) {
+            objects[static_cast<std::size_t>(i)]->SetActive(true);
+            order.push_back(i);
+        }
+        // Two frames: the first pass leaves the list compacted for the second.
+        for (int frame = 0; frame < 2; ++frame) {
+            for (auto& s : seen) s.clear();
+            world.StepFrame(0.02);
+            for (int list = 0; list < 3; ++list)
+                EXPECT_EQ(seen[list], order) << "wave " << wave << ", frame " << frame << ", list " << list;
+        }
+        ++wave;
+    }
+    EXPECT_EQ(world.UpdatingCount(), static_cast<std::size_t>(kCount));
+}
+
 struct Counter : Component {
     int fixed = 0;
     void FixedUpdate() override { ++fixed; }
