@@ -53,8 +53,9 @@ struct SequenceChild {
 };
 
 // Laid out for the frame update, which visits every playing tween: what it reads of a
-// plain tweener (state, timing, link, target, values, setter and update callback) fills
-// the first four cache lines of the record, and records start on a line.
+// plain tweener fills the first three cache lines of the record (state, timing and the
+// ease; the link, the target and the values; the update callback), the setter of a
+// custom value the fourth, and records start on a line.
 struct alignas(64) Entry {
     EntryKind kind = EntryKind::Free;
     ValueKind value = ValueKind::None;
@@ -65,15 +66,16 @@ struct alignas(64) Entry {
     UpdateType updateType = UpdateType::Normal;
     PathType pathType = PathType::Linear;
 
-    bool playing = true;
-    bool started = false;     // OnStart ran, start values read
-    bool valuesReady = false; // start/end known (From() reads them early)
-    bool complete = false;
-    bool killed = false;
-    bool autoKill = true;
-    bool relative = false;
-    bool snapping = false;
-    bool linked = false;
+    // Flags in bits, which leaves the first line room for the ease function.
+    bool playing : 1 = true;
+    bool started : 1 = false;      // OnStart ran, start values read
+    bool valuesReady : 1 = false;  // start/end known (From() reads them early)
+    bool complete : 1 = false;
+    bool killed : 1 = false;
+    bool autoKill : 1 = true;
+    bool relative : 1 = false;
+    bool snapping : 1 = false;
+    bool linked : 1 = false;
 
     std::uint32_t epoch = 0;  // bumped by every seek, so an outer seek notices a callback re-seeked
     std::uint32_t parent = kNoEntry;  // owning sequence
@@ -85,17 +87,17 @@ struct alignas(64) Entry {
     float loopPos = 0;  // seconds into the current loop
     float timeScale = 1;
     float overshoot = kDefaultOvershoot;
-    std::uint32_t self = kNoEntry;  // own pool index
+    EaseFunction customEase = nullptr;
 
     Ref<Object> link;
     Transform* transform = nullptr;  // valid while `link` (its GameObject) lives
     TweenValue start;
     TweenValue end;
 
-    EaseFunction customEase = nullptr;
+    std::function<void()> onUpdate;
+    std::uint32_t self = kNoEntry;  // own pool index
     std::uint32_t generation = 0;
     AccessorVariant accessor;
-    std::function<void()> onUpdate;
 
     TweenValue endParam;  // as given: absolute, or an offset when relative
     // Set through TweenSystem::SetTarget, which files the entry by target so that

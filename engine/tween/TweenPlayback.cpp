@@ -50,10 +50,22 @@ void TweenSystem::LateFrame() {
     const std::size_t count = _active.size();
     for (std::size_t i = 0; i < count; ++i) {
         // The active entries are spread over the pool; the part of an entry an update
-        // reads is its first four cache lines.
+        // reads is its first three cache lines. Once an entry's lines are in, ask for
+        // what its kind reads beyond them: the setter of a custom value, or the world and
+        // local lines of the transform it moves (only asked for: the transform may be
+        // gone, which the update finds out from the link before touching it).
         if (i + 4 < count) {
             const char* ahead = reinterpret_cast<const char*>(&At(_active[i + 4]));
-            for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead + 64 * line);
+            for (int line = 0; line < 3; ++line) __builtin_prefetch(ahead + 64 * line);
+        }
+        if (i + 2 < count) {
+            const Entry& near = At(_active[i + 2]);
+            if (near.transform) {
+                __builtin_prefetch(reinterpret_cast<const char*>(near.transform) + 64);
+                __builtin_prefetch(reinterpret_cast<const char*>(near.transform) + 128);
+            } else if (near.property == detail::Property::Custom && near.value != detail::ValueKind::None) {
+                __builtin_prefetch(reinterpret_cast<const char*>(&near) + 192);
+            }
         }
         Entry& e = At(_active[i]);
         if (!e.IsLive() || e.parent != kNoEntry || !e.playing || e.complete) continue;

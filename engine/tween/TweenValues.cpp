@@ -246,16 +246,19 @@ void ApplyProgress(Entry& e) {
     } else if (e.value == ValueKind::Quaternion) {
         out = p == 1 ? e.end : p == 0 ? e.start : FromQuat(glm::slerp(ToQuat(e.start), ToQuat(e.end), p));
     } else {
-        const int n = Components(e.value);
-        for (int i = 0; i < n; ++i) {
-            // The exact end points, so a finished tween lands on its end value.
-            if (increments == 0 && p == 1)
-                out.v[i] = e.end.v[i];
-            else if (increments == 0 && p == 0)
-                out.v[i] = e.start.v[i];
-            else
-                out.v[i] = e.start.v[i] + (e.end.v[i] - e.start.v[i]) * (p + static_cast<float>(increments));
-        }
+        // The exact end points, so a finished tween lands on its end value. All four lanes
+        // at once (a value's unused ones hold zeros at both ends): the value is stored in one
+        // piece, which the setter's wider reads of it can take from the store at once, where
+        // a lane-by-lane store would keep them waiting until it reached the cache.
+        const bool atEnd = increments == 0 && p == 1;
+        const bool atStart = increments == 0 && p == 0;
+        const float k = p + static_cast<float>(increments);
+        if (atEnd)
+            out = e.end;
+        else if (atStart)
+            out = e.start;
+        else
+            for (int i = 0; i < 4; ++i) out.v[i] = e.start.v[i] + (e.end.v[i] - e.start.v[i]) * k;
     }
     if (e.snapping && e.value != ValueKind::Quaternion)
         for (float& c : out.v) c = std::round(c);
