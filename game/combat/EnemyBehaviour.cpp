@@ -228,7 +228,9 @@ void EnemyBehaviour::FaceHero(const Vector3& heroPosition) {
     const float sqr = dx * dx + dz * dz;
     if (sqr <= 1e-8f) return;
     const Quaternion yaw = YawToward(dx, dz, std::sqrt(sqr));
-    const Quaternion local = glm::normalize(glm::conjugate(self.Rotation()) * yaw);
+    // A product of unit rotations, unit to a few parts in ten million, far inside the
+    // tolerance below; the transform normalizes what it is given.
+    const Quaternion local = glm::conjugate(self.Rotation()) * yaw;
     // Within a fraction of a degree of the heading last given, the model keeps it and is
     // not touched at all: in a big chase that is more than half of the steps.
     if (std::fabs(glm::dot(local, _facing)) >= kFacingTolerance) return;
