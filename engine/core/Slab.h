@@ -5,7 +5,9 @@
 // Slots are carved from chunks that grow with the number handed out so far, so that a
 // rising count reaches its peak in a few allocations; chunks are never given back, and
 // the slab keeps what its peak needed for the life of the program (or of its thread).
-// A freed slot holds the link of the free list in its first bytes and is handed out
+// All slabs carve their chunks from shared 4 MiB regions on huge-page boundaries, which
+// the kernel may back with huge pages (fewer address-translation misses when a step
+// walks objects spread over many slabs). A freed slot holds the link of the free list in its first bytes and is handed out
 // again before any new one, newest first, while its lines are likely still cached.
 //
 // Under AddressSanitizer (kPlainHeap) every slot comes from the plain heap and goes back
