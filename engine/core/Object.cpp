@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include "engine/core/Slab.h"
 
@@ -118,5 +119,13 @@ void Object::operator delete(void* p, std::size_t size, std::align_val_t alignme
 }
 
 std::shared_ptr<char> NewLivenessToken() { return std::allocate_shared<char>(TokenAllocator<char>{}, 0); }
+
+void TidyObjectSlabs() {
+    static std::vector<void*> scratch;
+    for (Slab& slab : gObjectSlabs) slab.SortFreeSlots(scratch);
+    TokenSlab& tokens = Tokens();
+    std::lock_guard<std::mutex> lock(tokens.mutex);
+    tokens.slab.SortFreeSlots(scratch);
+}
 
 }  // namespace engine

@@ -16,6 +16,11 @@ namespace engine {
 // reads one line instead of several scattered ones.
 std::shared_ptr<char> NewLivenessToken();
 
+// Puts the free slots of the slabs that objects, components and liveness tokens come from
+// in address order, so that the objects made next lie together in memory. Worth its cost
+// (a sort of every free slot) after a great many objects went at once, as at a level's end.
+void TidyObjectSlabs();
+
 class Object {
 public:
     Object() : _token(NewLivenessToken()), _instanceId(++_nextId) {}

@@ -1,5 +1,7 @@
 #include "engine/core/Slab.h"
 
+#include <algorithm>
+#include <functional>
 #include <mutex>
 
 #include <sys/mman.h>
@@ -47,6 +49,16 @@ void* CarveChunk(std::size_t bytes) {
 }
 
 }  // namespace
+
+void Slab::SortFreeSlots(std::vector<void*>& scratch) {
+    scratch.clear();
+    for (FreeSlot* s = _free; s; s = s->next) scratch.push_back(s);
+    if (scratch.size() < 2) return;
+    std::sort(scratch.begin(), scratch.end(), std::less<void*>());
+    FreeSlot* head = nullptr;
+    for (auto it = scratch.rbegin(); it != scratch.rend(); ++it) head = ::new (*it) FreeSlot{head};
+    _free = head;
+}
 
 void Slab::Grow() {
     const std::size_t most = std::max<std::size_t>(1, kMaxChunkBytes / _slotSize);

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "engine/core/HeapPolicy.h"
 
@@ -73,6 +74,11 @@ public:
         }
         _free = ::new (p) FreeSlot{_free};
     }
+
+    // Relinks the free slots in address order, lowest first, so that the slots handed out
+    // next lie together (after many objects went, the list is in the scattered order they
+    // went in). `scratch` is working room; it keeps its capacity.
+    void SortFreeSlots(std::vector<void*>& scratch);
 
     constexpr std::size_t SlotSize() const { return _slotSize; }
     // Every slot's address is a multiple of this: the largest power of two that divides

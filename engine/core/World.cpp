@@ -18,6 +18,8 @@ World::World(Clock* clock) {
     Time::Reset();
     _current = this;
     for (auto& l : _hookLists) l.reserve(1024);
+    // Whatever an earlier world left free is handed out in address order.
+    TidyObjectSlabs();
     _spareComponentLists.reserve(kSpareLists);
     _spareChildLists.reserve(kSpareLists);
 }
@@ -244,6 +246,7 @@ void World::QueueDestroy(Component* component) {
 }
 
 void World::ProcessDestroyQueue() {
+    const std::size_t holesBefore = _objectHoles;
     while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
         // Batches taken from spare buffers, as in RunStarts.
         std::vector<Ref<Component>> comps = std::move(_componentDestroyBatch);
@@ -259,6 +262,9 @@ void World::ProcessDestroyQueue() {
         objs.clear();
         _destroyBatch = std::move(objs);
     }
+    // A level's end: the slots of thousands of objects went back in the scattered order
+    // they went in; in address order, the next level's objects lie together again.
+    if (_objectHoles >= holesBefore + kTidyAfterDestroyed) TidyObjectSlabs();
     // Drop the slots of destroyed objects, keeping creation order. The walk rewrites the
     // index of every object after the first hole, so it waits until holes are an eighth
     // of the list: the few effects a frame destroys would otherwise cost a pass over the

@@ -125,6 +125,9 @@ private:
 
     std::vector<GameObject*> _objects;  // owned
     std::size_t _objectHoles = 0;       // null slots of destroyed objects, until the next compaction
+    // A destroy pass that removes at least this many objects puts the free slots of the
+    // object slabs in order (see TidyObjectSlabs).
+    static constexpr std::size_t kTidyAfterDestroyed = 1000;
     std::vector<Transform*> _roots;
     // A component receiving a per-frame hook, with its object's transform, so that a pass
     // can ask for both ahead of time without reading the component first.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "engine/core/HeapPolicy.h"
@@ -79,6 +80,30 @@ TEST(Slab, FreedSlotsComeBackNewestFirstBeforeAnyNewOne) {
         EXPECT_EQ(Address(slab.Allocate()), Address(slots[5]) + size);
         EXPECT_EQ(slab.Get().ChunkSlots(), chunkSlots);
     }
+}
+
+// After a sort, the free slots come back lowest address first, over several chunks,
+// each once; slots in use are not among them, and new slots follow as before.
+TEST(Slab, SortedFreeSlotsComeBackInAddressOrder) {
+    PooledSlab slab(48);
+    std::vector<void*> slots;
+    for (int i = 0; i < 40; ++i) slots.push_back(slab.Allocate());
+    std::vector<void*> freed;
+    for (int i : {31, 3, 17, 39, 0, 22, 8, 35, 12})  // scattered, over more than one chunk
+        freed.push_back(slots[static_cast<std::size_t>(i)]);
+    for (void* p : freed) slab.Free(p);
+    std::vector<void*> scratch;
+    slab.Get().SortFreeSlots(scratch);
+    std::sort(freed.begin(), freed.end(), std::less<void*>());
+    for (void* expected : freed) EXPECT_EQ(slab.Allocate(), expected);
+    void* fresh = slab.Allocate();
+    EXPECT_EQ(std::count(slots.begin(), slots.end(), fresh), 0) << "the free list was used up; a new slot follows";
+
+    // Sorting an empty or one-slot list changes nothing.
+    slab.Get().SortFreeSlots(scratch);
+    slab.Free(slots[5]);
+    slab.Get().SortFreeSlots(scratch);
+    EXPECT_EQ(slab.Allocate(), slots[5]);
 }
 
 TEST(Slab, EverySlotIsAlignedToTheLargestPowerOfTwoOfItsSizeUpToALine) {
