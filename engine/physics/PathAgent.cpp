@@ -154,7 +154,7 @@ Vector3 PathAgent::Step(float dt, PhysicsWorld& physics) {
     Vector2 heading = dist > 1e-6f ? toGoal / dist : Vector2{0, 0};
     if (_detourSide != 0 && room > 0) {
         // Walking around an obstacle: keep to its surface until the straight way is open.
-        const MoveResult probe = physics.MoveCircle(p, heading * (_radius * 0.5f), _radius, yMin, yMax, layer);
+        const MoveResult probe = physics.MoveAgentCircle(_slot, p, heading * (_radius * 0.5f), _radius, yMin, yMax, layer);
         if (probe.blocked)
             heading = Vector2{-probe.normal.y, probe.normal.x} * static_cast<float>(_detourSide);
         else
@@ -177,7 +177,7 @@ Vector3 PathAgent::Step(float dt, PhysicsWorld& physics) {
     }
     step = glm::normalize(step) * wanted;
 
-    MoveResult moved = physics.MoveCircle(p, step, _radius, yMin, yMax, layer);
+    MoveResult moved = physics.MoveAgentCircle(_slot, p, step, _radius, yMin, yMax, layer);
     const float achieved = glm::length(moved.position - p);
     if (moved.blocked && achieved < 0.5f * wanted) {
         // Met an obstacle nearly head on, where sliding alone stalls: pick a side
@@ -190,8 +190,9 @@ Vector3 PathAgent::Step(float dt, PhysicsWorld& physics) {
             else
                 _detourSide = (InstanceId() & 1u) ? 1 : -1;
         }
-        moved = physics.MoveCircle(moved.position, tangent * (static_cast<float>(_detourSide) * (wanted - achieved)),
-                                   _radius, yMin, yMax, layer);
+        moved = physics.MoveAgentCircle(_slot, moved.position,
+                                        tangent * (static_cast<float>(_detourSide) * (wanted - achieved)), _radius, yMin,
+                                        yMax, layer);
     }
 
     const Vector2 motion = moved.position - p;

@@ -223,9 +223,11 @@ void PhysicsWorld::AddAgent(PathAgent& agent) {
         slot = static_cast<std::uint32_t>(_agents.size());
         _agents.emplace_back();
         _agentHot.emplace_back();
+        _agentClear.emplace_back();
     }
     AgentRecord& r = _agents[slot];
     r = AgentRecord{};
+    _agentClear[slot] = ClearArea{};
     r.agent = &agent;
     r.object = &agent.GetGameObject();
     r.alive = true;
@@ -307,6 +309,7 @@ void PhysicsWorld::SyncBody(std::uint32_t slot, bool force) {
     CellRange& filed = _cells[slot];
     if (!filed.Empty() && grid == b.grid && bits == b.bits) {
         _grids[grid].Update(slot, filed, bits, cells, bits);
+        SolidStaticsChanged(grid);
         filed = cells;
         return;
     }
@@ -317,6 +320,7 @@ void PhysicsWorld::SyncBody(std::uint32_t slot, bool force) {
 void PhysicsWorld::File(std::uint32_t slot, std::uint8_t grid, const CellRange& cells, std::uint8_t bits) {
     Body& b = _bodies[slot];
     _grids[grid].Insert(slot, cells, bits);
+    SolidStaticsChanged(grid);
     _cells[slot] = cells;
     b.grid = grid;
     b.bits = bits;
@@ -329,6 +333,7 @@ void PhysicsWorld::Unfile(std::uint32_t slot) {
     CellRange& filed = _cells[slot];
     if (filed.Empty()) return;
     _grids[b.grid].Remove(slot, filed, b.bits);
+    SolidStaticsChanged(b.grid);
     filed = {};
     const int layer = b.bits & kLayerBits;
     if (--_layerCounts[b.grid][layer] == 0) _layersIn[b.grid] &= ~(1u << layer);
@@ -411,6 +416,19 @@ int PhysicsWorld::OverlapSphereNonAlloc(const Vector3& center, float radius, std
 
 MoveResult PhysicsWorld::MoveCircle(Vector2 from, Vector2 delta, float radius, float yMin, float yMax, int layer,
                                     const Collider* ignore) {
+    return MoveCircleNear(from, delta, radius, yMin, yMax, layer, ignore, nullptr);
+}
+
+MoveResult PhysicsWorld::MoveAgentCircle(std::uint32_t agentSlot, Vector2 from, Vector2 delta, float radius,
+                                         float yMin, float yMax, int layer) {
+    return MoveCircleNear(from, delta, radius, yMin, yMax, layer, nullptr, &_agentClear[agentSlot]);
+}
+
+MoveResult PhysicsWorld::MoveCircleNear(Vector2 from, Vector2 delta, float radius, float yMin, float yMax, int layer,
+                                        const Collider* ignore, ClearArea* clear) {
+    // How far beyond a move the search looks when it may remember a clear area: most of
+    // a crowd walks far from any obstacle, and then its next dozen moves search nothing.
+    constexpr float kClearMargin = 1.0f;
     MoveResult result;
     result.position = from + delta;
     if (!(radius > 0)) radius = 0.01f;
@@ -420,11 +438,17 @@ MoveResult PhysicsWorld::MoveCircle(Vector2 from, Vector2 delta, float radius, f
     const Vector2 hi = glm::max(from, to) + margin;
     const std::uint32_t mask = _collides[LayerIndex(layer)];
     if (!(_layersIn[kSolidStatics] & mask)) return result;
+    if (clear && clear->epoch == _solidEpoch && clear->mask == mask && yMin >= clear->yMin && yMax <= clear->yMax &&
+        lo.x >= clear->lo.x && lo.y >= clear->lo.y && hi.x <= clear->hi.x && hi.y <= clear->hi.y)
+        return result;
+    const Vector2 margin2 = clear ? Vector2{kClearMargin, kClearMargin} : Vector2{0, 0};
+    const Vector2 searchLo = lo - margin2, searchHi = hi + margin2;
     const SpatialGrid& grid = _grids[kSolidStatics];
     const std::uint32_t stamp = NextStamp();
 
     _candidates.clear();
-    grid.Query(grid.QueryRange(lo, hi), [&](std::uint32_t id, bool shared, std::uint8_t bits) {
+    bool near = false;  // something within the search's margin, outside the move's own box
+    grid.Query(grid.QueryRange(searchLo, searchHi), [&](std::uint32_t id, bool shared, std::uint8_t bits) {
         if (!((mask >> (bits & kLayerBits)) & 1u)) return;
         Body& b = _bodies[id];
         if (shared) {
@@ -435,10 +459,17 @@ MoveResult PhysicsWorld::MoveCircle(Vector2 from, Vector2 delta, float radius, f
         if (!(b.shape.yMax > yMin && b.shape.yMin < yMax)) return;
         Vector2 bl, bh;
         b.shape.Bounds(bl, bh);
-        if (bh.x < lo.x || bh.y < lo.y || bl.x > hi.x || bl.y > hi.y) return;
+        if (bh.x < searchLo.x || bh.y < searchLo.y || bl.x > searchHi.x || bl.y > searchHi.y) return;
+        if (bh.x < lo.x || bh.y < lo.y || bl.x > hi.x || bl.y > hi.y) {
+            near = true;
+            return;
+        }
         _candidates.push_back(id);
     });
-    if (_candidates.empty()) return result;
+    if (_candidates.empty()) {
+        if (clear && !near) *clear = {searchLo, searchHi, yMin, yMax, mask, _solidEpoch};
+        return result;
+    }
 
     const float length = glm::length(delta);
     const float maxStep = std::max(radius * 0.5f, 0.01f);
@@ -577,8 +608,8 @@ void PhysicsWorld::Separate() {
         a.velocity = motion.velocity;
         if (motion.push.x == 0 && motion.push.y == 0) continue;
         // Pushes slide along walls like any other move, so nobody is shoved through one.
-        const MoveResult moved = MoveCircle(a.position, motion.push, a.radius, a.height + PathAgent::kClimbHeight,
-                                            a.height + a.top, a.layer);
+        const MoveResult moved = MoveAgentCircle(slot, a.position, motion.push, a.radius,
+                                                 a.height + PathAgent::kClimbHeight, a.height + a.top, a.layer);
         a.position = moved.position;
         _agentHot[slot].position = moved.position;
         // An agent with a collider is placed when its collider is read; the push stays set until then.

@@ -199,6 +199,22 @@ private:
         if (!(bits & kStaticBit)) return kMoving;
         return (bits & kTriggerBit) ? kTriggerStatics : kSolidStatics;
     }
+    // Where an agent last found no solid static in its way, and for which layers and
+    // heights: its moves inside that area need no search until the statics change.
+    struct ClearArea {
+        Vector2 lo{0, 0}, hi{-1, -1};
+        float yMin = 0, yMax = 0;
+        std::uint32_t mask = 0;
+        std::uint32_t epoch = 0;  // of _solidEpoch; 0 never matches
+    };
+    // MoveCircle for an agent: remembers a clear area around the move in `clear`.
+    MoveResult MoveAgentCircle(std::uint32_t agentSlot, Vector2 from, Vector2 delta, float radius, float yMin,
+                               float yMax, int layer);
+    MoveResult MoveCircleNear(Vector2 from, Vector2 delta, float radius, float yMin, float yMax, int layer,
+                              const Collider* ignore, ClearArea* clear);
+    void SolidStaticsChanged(std::uint8_t grid) {
+        if (grid == kSolidStatics && ++_solidEpoch == 0) _solidEpoch = 1;
+    }
     void StepAgents(float dt);
     void Separate();
     void FindContacts();
@@ -256,6 +272,8 @@ private:
     std::vector<std::uint64_t> _newPairs;  // this step's, swapped in
     std::vector<ContactEvent> _events;
     std::vector<std::uint32_t> _candidates;  // MoveCircle scratch
+    std::vector<ClearArea> _agentClear;      // per agent slot
+    std::uint32_t _solidEpoch = 1;           // changes whenever a solid static is filed, moved or unfiled
     std::uint32_t _stamp = 0;
 };
 

@@ -165,6 +165,44 @@ TEST_F(MovementTest, AgentKeepsItsSpeedAndTurnRate) {
     EXPECT_NEAR(agent->GetTransform().EulerAngles().y, 45.0f, 0.5f) << "90 degrees per second, half way round";
 }
 
+// An agent remembers where it found no obstacle and stops searching there; a wall that
+// appears, moves or grows in that area afterwards must still stop it. Each case lets the
+// agent walk in the open first, then changes the level just ahead of it.
+TEST_F(MovementTest, AgentMeetsAWallThatAppearedWhereItHadFoundTheWayClear) {
+    struct Case {
+        const char* name;
+        int change;  // 0 a new wall, 1 a wall moved in from afar, 2 a wall switched on, 3 a thin wall widened
+    };
+    const Case cases[] = {{"a new wall", 0}, {"a wall moved in", 1}, {"a wall switched on", 2}, {"a wall widened", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PathAgent* agent = Agent({0, 0, 0});
+        agent->SetSpeed(1);
+        agent->SetAcceleration(1000);
+        agent->SetDestination({20, 0, 0});
+        // The wall's face at x = 1.2: the agent (radius 0.5) must stop with its centre before x = 0.7.
+        BoxCollider* wall = nullptr;
+        if (c.change == 1) wall = Box("wall", {40, 1, 0}, {1, 2, 6});
+        if (c.change == 2) {
+            wall = Box("wall", {1.7f, 1, 0}, {1, 2, 6});
+            wall->SetEnabled(false);
+        }
+        if (c.change == 3) wall = Box("wall", {2.2f, 1, 0}, {0.01f, 2, 6});
+        Step(10);  // 0.2 units walked in the clear
+        ASSERT_LT(agent->GetTransform().Position().x, 0.5f);
+        switch (c.change) {
+            case 0: Box("wall", {1.7f, 1, 0}, {1, 2, 6}); break;
+            case 1: wall->GetTransform().SetPosition({1.7f, 1, 0}); break;
+            case 2: wall->SetEnabled(true); break;
+            case 3: wall->SetSize({2, 2, 6}); break;
+        }
+        Step(100);
+        EXPECT_LT(agent->GetTransform().Position().x, 0.7f + 1e-3f) << "the agent went into the wall";
+        EXPECT_GT(agent->GetTransform().Position().x, 0.6f) << "it walked up to the wall";
+        world.LoadScene();
+    }
+}
+
 // One step of an agent facing `from` (yaw, degrees) and walking toward `toward`: it turns
 // the shorter way by at most its turn rate, or straight onto the heading when that is
 // nearer; a heading exactly behind is taken turning clockwise.
