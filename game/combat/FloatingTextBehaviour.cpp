@@ -1,5 +1,7 @@
 #include "game/combat/FloatingTextBehaviour.h"
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
@@ -10,11 +12,81 @@ namespace chef {
 
 using namespace engine;
 
+// The one watcher of the world's live numbers, on an object of its own that outlives
+// scene loads. It turns them after the frame's late updates have placed the camera, and
+// only when the camera is another one or has turned since it last did.
+class FloatingTextFacing : public Component {
+public:
+    static void Add(FloatingTextBehaviour& text);
+    static void Remove(FloatingTextBehaviour& text);
+
+    void LateUpdate() override;
+
+private:
+    static FloatingTextFacing& Watcher();
+
+    // Enabled numbers in any order; a few hundred in a big fight, so the room is kept.
+    static inline std::vector<FloatingTextBehaviour*> _live;
+    static inline Ref<FloatingTextFacing> _watcher;  // dies with its world
+    Ref<CameraComponent> _camera;  // the camera the numbers last faced
+    Quaternion _rotation{1, 0, 0, 0};
+    // Some number may not face _camera's rotation: one was enabled without a camera,
+    // or with a camera that had turned since the last pass.
+    bool _stale = true;
+};
+
+FloatingTextFacing& FloatingTextFacing::Watcher() {
+    if (FloatingTextFacing* watcher = _watcher.Get()) return *watcher;
+    GameObject* object = GameObject::Create("FloatingTextFacing");
+    object->DontDestroyOnLoad();
+    FloatingTextFacing* watcher = object->AddComponent<FloatingTextFacing>();
+    _watcher.Reset(watcher);
+    return *watcher;
+}
+
+void FloatingTextFacing::Add(FloatingTextBehaviour& text) {
+    constexpr std::size_t kRoom = 1024;
+    if (_live.capacity() < kRoom) _live.reserve(kRoom);
+    text._liveIndex = static_cast<int>(_live.size());
+    _live.push_back(&text);
+    FloatingTextFacing& watcher = Watcher();
+    CameraComponent* cam = CameraComponent::Main();
+    if (!cam) {
+        // Made before the camera existed: the watcher turns it once one does.
+        watcher._stale = true;
+        return;
+    }
+    const Quaternion rotation = cam->GetTransform().Rotation();
+    if (cam != watcher._camera.Get() || rotation != watcher._rotation) watcher._stale = true;
+    text.Face(rotation * math::Forward());
+}
+
+void FloatingTextFacing::Remove(FloatingTextBehaviour& text) {
+    const int index = text._liveIndex;
+    if (index < 0) return;
+    FloatingTextBehaviour* last = _live.back();
+    _live[static_cast<std::size_t>(index)] = last;
+    last->_liveIndex = index;
+    _live.pop_back();
+    text._liveIndex = -1;
+}
+
+void FloatingTextFacing::LateUpdate() {
+    CameraComponent* cam = CameraComponent::Main();
+    if (!cam) return;
+    const Quaternion rotation = cam->GetTransform().Rotation();
+    if (!_stale && cam == _camera.Get() && rotation == _rotation) return;
+    _camera.Reset(cam);
+    _rotation = rotation;
+    _stale = false;
+    const Vector3 forward = rotation * math::Forward();
+    for (FloatingTextBehaviour* text : _live) text->Face(forward);
+}
+
 void FloatingTextBehaviour::Awake() { _floatingText = GetComponent<WorldText>(); }
 
-void FloatingTextBehaviour::Start() { _cam.Reset(CameraComponent::Main()); }
-
 void FloatingTextBehaviour::OnEnable() {
+    FloatingTextFacing::Add(*this);
     if (!_floatingText) return;
     WorldText* text = _floatingText;
     text->TextColor.a = 1.0f;
@@ -27,6 +99,7 @@ void FloatingTextBehaviour::OnEnable() {
 }
 
 void FloatingTextBehaviour::OnDisable() {
+    FloatingTextFacing::Remove(*this);
     if (_floatingText) {
         _floatingText->TextColor = Color::White();
         // A number cut short (by the level's disposal) must not fade its next use.
@@ -35,22 +108,8 @@ void FloatingTextBehaviour::OnDisable() {
     Tweens::Kill(&GetTransform());
 }
 
-void FloatingTextBehaviour::FixedUpdate() {
-    CameraComponent* cam = _cam.Get();
-    if (!cam) {
-        // Made before the camera existed: take it once it does.
-        _cam.Reset(CameraComponent::Main());
-        if (!(cam = _cam.Get())) return;
-    }
+void FloatingTextBehaviour::Face(const Vector3& forward) {
     Transform& t = GetTransform();
-    const Vector3 forward = cam->GetTransform().Forward();
-    // The camera does not turn, so after its first step a number already faces its way;
-    // hundreds of numbers are up at once in a big fight. The world rotation is the one
-    // Transform::Rotation() gives, without the world matrix it would compose for a number
-    // that its rise has moved.
-    const Transform* parent = t.Parent();
-    const Quaternion rotation = parent ? parent->Rotation() * t.LocalRotation() : t.LocalRotation();
-    if (glm::dot(rotation * math::Forward(), forward) > 0.999999f) return;
     t.LookAt(t.Position() + forward);
 }
 

@@ -2,6 +2,12 @@
 // The floating damage or healing number on the pooled DamageText object. The caller
 // spawns it, writes its text and colour; once active it rises half a unit and fades
 // out over one second, then returns itself to the pool.
+//
+// A number faces the main camera's way from the moment it is enabled. Hundreds are up
+// at once in a big fight and the camera hardly ever turns, so the numbers have no hook
+// of their own each step: one watcher per world keeps the list of the live ones and
+// turns them all only when the camera's rotation has changed (or a camera appeared
+// after some of them).
 #include <array>
 
 #include "engine/core/Component.h"
@@ -10,7 +16,6 @@
 
 namespace engine {
 class WorldText;
-class CameraComponent;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -25,14 +30,16 @@ public:
     engine::WorldText* Text() const { return _floatingText; }
 
     void Awake() override;
-    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-    void FixedUpdate() override;
 
 private:
+    friend class FloatingTextFacing;
+    // Turns the number to look along `forward` (the camera's view direction).
+    void Face(const engine::Vector3& forward);
+
     engine::WorldText* _floatingText = nullptr;
-    engine::Ref<engine::CameraComponent> _cam;
+    int _liveIndex = -1;  // in the watcher's list while enabled
 };
 
 // The colour of a damage number by the damage's size: colors[4] above 25, [3] above

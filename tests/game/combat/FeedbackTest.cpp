@@ -1,5 +1,6 @@
-// Combat feedback: damage-number colours, the floating number's life, the banner's
-// drop rule and run-start reset, the interface scaler and the health bar.
+// Combat feedback: damage-number colours, the floating number's life and facing, the
+// hit splash's burst, the banner's drop rule and run-start reset, the interface scaler
+// and the health bar.
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -10,9 +11,11 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/combat/EnemyBloodSplash.h"
 #include "game/combat/FakeCursor.h"
 #include "game/combat/FloatingTextBehaviour.h"
 #include "game/combat/HealthBarBehaviour.h"
+#include "game/combat/LevelPrefabs.h"
 #include "game/combat/NotificationBehaviour.h"
 #include "game/combat/UIScaleUtility.h"
 #include "game/run/InGameController.h"
@@ -77,6 +80,116 @@ TEST_F(Feedback, ANumberCutShortIsWhiteAndFreshNextTime) {
     Seconds(0.625);
     EXPECT_FALSE(number->ActiveSelf());
     EXPECT_NEAR(number->GetTransform().LocalPosition().y, y + 0.5f, 1e-4f);
+}
+
+// Whether the number looks the way the camera does (the renderer draws it facing the
+// viewer only then).
+::testing::AssertionResult FacesTheCamera(const GameObject& number, const CameraComponent& camera) {
+    const Vector3 text = number.GetTransform().Forward();
+    const Vector3 view = camera.GetTransform().Forward();
+    if (glm::dot(text, view) > 0.9999f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "text looks along (" << text.x << ", " << text.y << ", " << text.z
+                                         << "), the camera along (" << view.x << ", " << view.y << ", " << view.z
+                                         << ")";
+}
+
+TEST_F(Feedback, LiveNumbersFollowTheCameraWhenItTurns) {
+    GameObject* cameraObject = GameObject::Create("Camera");
+    auto* camera = cameraObject->AddComponent<CameraComponent>();
+    cameraObject->GetTransform().SetRotation(math::Euler(40, 0, 0));
+    GameObject* first = BuildDamageText(nullptr);
+    // Faced as it is enabled, before any step.
+    EXPECT_TRUE(FacesTheCamera(*first, *camera));
+    world.StepFrame(kFrame);
+    GameObject* second = BuildDamageText(nullptr);
+
+    const Vector3 turns[] = {{40, 90, 0}, {10, 200, 0}, {60, 200, 15}, {40, 0, 0}};
+    for (const Vector3& euler : turns) {
+        cameraObject->GetTransform().SetRotation(math::Euler(euler));
+        world.StepFrame(kFrame);
+        EXPECT_TRUE(FacesTheCamera(*first, *camera)) << "first number, camera at " << euler.x << ", " << euler.y;
+        EXPECT_TRUE(FacesTheCamera(*second, *camera)) << "second number, camera at " << euler.x << ", " << euler.y;
+    }
+    // A number that came and went does not hold the others back.
+    second->SetActive(false);
+    cameraObject->GetTransform().SetRotation(math::Euler(20, 45, 0));
+    world.StepFrame(kFrame);
+    EXPECT_TRUE(FacesTheCamera(*first, *camera));
+}
+
+TEST_F(Feedback, ANumberEnabledWhileTheCameraTurnsBackFacesItsFinalWay) {
+    GameObject* cameraObject = GameObject::Create("Camera");
+    auto* camera = cameraObject->AddComponent<CameraComponent>();
+    const Quaternion still = math::Euler(40, 0, 0);
+    cameraObject->GetTransform().SetRotation(still);
+    BuildDamageText(nullptr);
+    world.StepFrame(kFrame);
+
+    // Turned, a number appears facing the turned camera, and the camera turns back
+    // before the frame's pass: the newcomer must follow it back too.
+    cameraObject->GetTransform().SetRotation(math::Euler(40, 120, 0));
+    GameObject* newcomer = BuildDamageText(nullptr);
+    cameraObject->GetTransform().SetRotation(still);
+    world.StepFrame(kFrame);
+    EXPECT_TRUE(FacesTheCamera(*newcomer, *camera));
+}
+
+TEST_F(Feedback, ANumberMadeBeforeTheCameraFacesItOnceItExists) {
+    GameObject* number = BuildDamageText(nullptr);
+    world.StepFrame(kFrame);
+    EXPECT_TRUE(number->ActiveSelf());
+
+    GameObject* cameraObject = GameObject::Create("Camera");
+    cameraObject->GetTransform().SetRotation(math::Euler(35, 150, 0));
+    auto* camera = cameraObject->AddComponent<CameraComponent>();
+    world.StepFrame(kFrame);
+    EXPECT_TRUE(FacesTheCamera(*number, *camera));
+
+    // A camera that takes over (the first one switched off) is the one faced.
+    cameraObject->SetActive(false);
+    GameObject* otherObject = GameObject::Create("Other camera");
+    otherObject->GetTransform().SetRotation(math::Euler(70, 10, 0));
+    auto* other = otherObject->AddComponent<CameraComponent>();
+    world.StepFrame(kFrame);
+    EXPECT_TRUE(FacesTheCamera(*number, *other));
+}
+
+TEST_F(Feedback, ASplashBurstsOnceInTheSpawnersColourEachTimeItIsSpawned) {
+    GameObject* splash = BuildBloodSplash(nullptr);
+    auto* emitter = splash->GetComponent<ParticleEmitter>();
+    ASSERT_NE(emitter, nullptr);
+    const int burst = emitter->System.Settings().burstCount;
+    const struct {
+        Vector3 at;
+        Color color;
+    } uses[] = {{{1, 1, 0}, Color::Green()}, {{-4, 1, 2}, Color(0.1f, 0.3f, 0.9f)}, {{0, 2, -3}, Color::Red()}};
+    for (const auto& use : uses) {
+        SCOPED_TRACE(::testing::Message() << "spawned at " << use.at.x << ", " << use.at.z);
+        splash->GetTransform().SetPosition(use.at);
+        splash->SetActive(true);
+        // The spawner's colour comes after activation: nothing has left yet.
+        emitter->SetStartColor(use.color);
+        EXPECT_EQ(emitter->System.Count(), 0);
+
+        world.StepFrame(kFrame);
+        ASSERT_EQ(emitter->System.Count(), burst);
+        for (int i = 0; i < burst; ++i) {
+            const Particle& p = emitter->System.Particles()[i];
+            // Drawn this frame where it left; it starts to fly the next one.
+            EXPECT_EQ(p.color, use.color);
+            EXPECT_EQ(p.age, 0.0f);
+            EXPECT_NEAR(math::Distance(p.position, use.at), 0.0f, 1e-5f);
+        }
+
+        world.StepFrame(kFrame);
+        // Flying, not burst again.
+        ASSERT_GT(emitter->System.Count(), 0);
+        for (int i = 0; i < emitter->System.Count(); ++i)
+            EXPECT_FLOAT_EQ(emitter->System.Particles()[i].age, static_cast<float>(kFrame));
+
+        Seconds(BloodSplashBehaviour::kLifetime);
+        EXPECT_FALSE(splash->ActiveSelf());
+    }
 }
 
 class Banner : public Feedback {
