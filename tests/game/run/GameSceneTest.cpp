@@ -14,11 +14,6 @@ namespace runtest {
 
 class ShippedGame : public RunScene {
 protected:
-    GameScene BuildShipped() {
-        GameSceneOptions options;
-        options.assetsDir = std::filesystem::path(__FILE__).parent_path() / "../../../assets";
-        return BuildGameScene(options);
-    }
     PhysicsWorld physics{world};
 };
 

@@ -16,12 +16,6 @@ namespace runtest {
 
 class ShippedPool : public RunScene {
 protected:
-    GameScene BuildShipped() {
-        GameSceneOptions options;
-        options.assetsDir = std::filesystem::path(__FILE__).parent_path() / "../../../assets";
-        return BuildGameScene(options);
-    }
-
     // Pumpkins: not among the first level's enemies, so only the test spawns them.
     static constexpr ObjectName kKind = ObjectName::Pumpkin;
 

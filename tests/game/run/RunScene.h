@@ -145,6 +145,13 @@ protected:
         return BuildGameScene(options);
     }
 
+    // The whole game scene from the shipped editor data, combat data included.
+    static GameScene BuildShipped() {
+        GameSceneOptions options;
+        options.assetsDir = std::filesystem::path(__FILE__).parent_path() / "../../../assets";
+        return BuildGameScene(options);
+    }
+
     void Frames(int n) { world.StepFrames(n, kFrame); }
     void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
 
