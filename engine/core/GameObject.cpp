@@ -58,10 +58,10 @@ void GameObject::PrefetchForRefresh() const {
     const std::ptrdiff_t transformOffset =
         reinterpret_cast<const char*>(&_transform) - reinterpret_cast<const char*>(this);
     for (const Transform* child : _transform.Children()) {
+        // The child's object from the transform's address: reading its owner would wait.
         Prefetch(child, -transformOffset);
         Prefetch(child, 64 - transformOffset);
-        Prefetch(child, 64);
-        Prefetch(child, 128);
+        child->PrefetchPlacement();
     }
 }
 

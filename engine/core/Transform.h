@@ -86,6 +86,22 @@ public:
     Vector3 TransformDirection(const Vector3& d) const { return Rotation() * d; }
     Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(Rotation()) * d; }
 
+    // For passes over many scattered transforms: ask for the cache lines ahead of use.
+    // The placement lines are those that reading or setting the position or rotation
+    // touches (the world values and the local ones); PrefetchAll adds the matrix's line.
+    void PrefetchPlacement() const {
+        __builtin_prefetch(&_parentStamp);
+        __builtin_prefetch(&_localRotation);
+    }
+    void PrefetchPlacementForWrite() const {
+        __builtin_prefetch(&_parentStamp, 1);
+        __builtin_prefetch(&_localRotation, 1);
+    }
+    void PrefetchAll() const {
+        __builtin_prefetch(&_worldMatrix);
+        PrefetchPlacement();
+    }
+
     // Bumped on every change of this transform's own local values or sibling order.
     // Counts modulo 2^31.
     unsigned Version() const { return _version; }

@@ -153,11 +153,9 @@ void World::RunHooks(int list) {
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n && v[i + kAhead].component) {
             const char* component = reinterpret_cast<const char*>(v[i + kAhead].component);
-            const char* transform = reinterpret_cast<const char*>(v[i + kAhead].transform);
             __builtin_prefetch(component);
             __builtin_prefetch(component + 64);
-            __builtin_prefetch(transform + 64);
-            __builtin_prefetch(transform + 128);
+            v[i + kAhead].transform->PrefetchPlacement();
         }
         Component* c = v[i].component;
         if (!c || !c->_started) continue;

@@ -44,8 +44,7 @@ Vector2 PartingDirection(std::uint32_t a, std::uint32_t b) {
 // waits for a free one.
 void PrefetchObject(const GameObject* object) {
     __builtin_prefetch(object);
-    const char* t = reinterpret_cast<const char*>(&object->GetTransform());
-    for (std::size_t offset = 0; offset < sizeof(Transform); offset += 64) __builtin_prefetch(t + offset);
+    object->GetTransform().PrefetchAll();
 }
 
 // A component's own fields come after the base class's line, and its slot in the

@@ -205,11 +205,7 @@ void EnemyBehaviour::FixedUpdate() {
     // The agent first: its line is the one the World did not ask for ahead of the step,
     // and the turn's arithmetic runs while it comes. The lines of the model's transform a
     // turn writes are asked for as well, so that they come with it.
-    if (_model) {
-        const char* model = reinterpret_cast<const char*>(_model);
-        __builtin_prefetch(model + 64, 1);
-        __builtin_prefetch(model + 128, 1);
-    }
+    if (_model) _model->PrefetchPlacementForWrite();
     const bool reached = agent && agent->ReachedDestination();
     FaceHero(player->GetTransform().Position());
     if (reached)
