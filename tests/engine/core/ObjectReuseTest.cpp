@@ -135,6 +135,31 @@ TEST(ObjectReuse, SceneObjectsAndTheirTransformsStartOnCacheLinesOfTheirOwn) {
     }
 }
 
+// A level's worth of objects destroyed in one pass, in scattered order: the objects made
+// next take the freed slots in address order, so that they lie together; a few objects
+// destroyed leave the newest-first reuse alone.
+TEST(ObjectReuse, ALargeDestroyPassHandsTheFreedSlotsOutInAddressOrder) {
+    if (kPlainHeap) GTEST_SKIP() << "every object has its own heap block here";
+    World world;
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 1500; ++i) made.push_back(GameObject::Create("made"));
+    // Destroyed in an order unrelated to their addresses.
+    for (std::size_t i = 0; i < made.size(); ++i) GameObject::Destroy(made[(i * 7919) % made.size()]);
+    world.StepFrames(1, 0.02);
+    std::vector<std::uintptr_t> next;
+    for (int i = 0; i < 50; ++i) next.push_back(reinterpret_cast<std::uintptr_t>(GameObject::Create("next")));
+    for (std::size_t i = 1; i < next.size(); ++i) EXPECT_LT(next[i - 1], next[i]) << "object " << i;
+
+    // A small pass: the slot freed last comes back first.
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    const auto lastFreed = reinterpret_cast<std::uintptr_t>(a);
+    GameObject::Destroy(b);
+    GameObject::Destroy(a);
+    world.StepFrames(1, 0.02);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(GameObject::Create("again")), lastFreed);
+}
+
 TEST(ObjectReuse, NewObjectsStartWithoutTheComponentsOrChildrenOfDestroyedOnes) {
     World world;
     for (int round = 0; round < 3; ++round) {
